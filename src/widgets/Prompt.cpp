@@ -1,0 +1,51 @@
+#include "widgets/Prompt.h"
+
+namespace {
+void show(QMessageBox::Icon icon, const QString& caption, const QString& text, QWidget* parent)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+} // namespace
+
+void MessageBoxPrompt::info(const QString& text, QWidget* parent)
+{
+    show(QMessageBox::Information, QStringLiteral("提示"), text, parent);
+}
+
+void MessageBoxPrompt::warn(const QString& text, QWidget* parent)
+{
+    show(QMessageBox::Warning, QStringLiteral("警告"), text, parent);
+}
+
+void MessageBoxPrompt::fatal(const QString& text, QWidget* parent)
+{
+    show(QMessageBox::Critical, QStringLiteral("错误"), text, parent);
+}
+
+bool MessageBoxPrompt::ask(const QString& text, Buttons buttons, QWidget* parent)
+{
+    const auto yes = buttons == Buttons::YesNo ? QMessageBox::Yes : QMessageBox::Ok;
+    const auto no = buttons == Buttons::YesNo ? QMessageBox::No : QMessageBox::Cancel;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), text, yes | no, parent);
+    box.setDefaultButton(yes);
+    return box.exec() == yes;
+}
+
+bool RecordingPrompt::ask(const QString& text, Buttons, QWidget*)
+{
+    record(Look::Ask, text);
+    if (m_answers.empty())
+        return false;
+    const bool a = m_answers.front();
+    m_answers.pop_front();
+    return a;
+}
+
+QStringList RecordingPrompt::texts() const
+{
+    QStringList out;
+    for (const Shown& s : m_shown)
+        out << s.text;
+    return out;
+}
