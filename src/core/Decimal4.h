@@ -33,6 +33,18 @@ public:
     // Exact parse of "-12.5", "3", ".5", "7."; more than four decimals round half-to-even.
     // Surrounding spaces are ignored. Empty text, stray characters or a value out of range fail.
     static std::optional<Decimal4> parse(QStringView text, QString* error = nullptr);
+    static std::optional<Decimal4> parse(const char* text, QString* error = nullptr)
+    {
+        return parse(QString::fromUtf8(text), error);
+    }
+    // For constants in code and tests: the text must be a valid number.
+    static Decimal4 of(const char* text)
+    {
+        const auto d = parse(text);
+        if (!d)
+            throw RangeError(text);
+        return *d;
+    }
     // Parses and rounds the typed text itself to two decimals, half away from zero (1.005 -> 1.01).
     static std::optional<Decimal4> parseRound2(QStringView text, QString* error = nullptr);
     // Parse that treats anything unparsable as zero: for values the program wrote itself.
