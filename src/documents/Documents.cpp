@@ -1,0 +1,247 @@
+#include "documents/Documents.h"
+
+#include "documents/DocumentMessages.h"
+#include "documents/Numbering.h"
+#include "documents/Posting.h"
+
+namespace {
+
+QString headerColumns(const DocumentKind& kind)
+{
+    QString cols = QStringLiteral("id, dh, rq, kdrq, %1, hjsl, hjje, jsr, zhidan, bz, shbj").arg(kind.partyField);
+    if (kind.hasMoney())
+        cols += QStringLiteral(", yhe, %1, %2, qk").arg(kind.dueField, kind.paidField);
+    return cols;
+}
+
+DocumentHeader readHeaderRow(const DocumentKind& kind, const Query& q)
+{
+    DocumentHeader h;
+    h.id = q.integer("id");
+    h.dh = q.text("dh");
+    h.rq = q.date("rq");
+    h.kdrq = q.date("kdrq");
+    h.party = q.text(kind.partyField);
+    h.hjsl = q.number("hjsl");
+    h.hjje = q.number("hjje");
+    h.jsr = q.text("jsr");
+    h.zhidan = q.text("zhidan");
+    h.bz = q.text("bz");
+    h.shbj = q.text("shbj");
+    if (kind.hasMoney()) {
+        h.yhe = q.number("yhe");
+        h.due = q.number(kind.dueField);
+        h.paid = q.number(kind.paidField);
+        h.qk = q.number("qk");
+    }
+    return h;
+}
+
+template <typename F>
+Outcome guarded(F&& body, QString (*wrap)(const QString&))
+{
+    try {
+        return body();
+    } catch (const DbError& e) {
+        return Outcome::refused(wrap(QString::fromUtf8(e.what())));
+    } catch (const Decimal4::RangeError& e) {
+        return Outcome::refused(wrap(QString::fromUtf8(e.what())));
+    }
+}
+
+// A header of this kind: retail and wholesale share their table, the prefix tells them apart.
+bool belongs(const DocumentKind& kind, const QString& dh) { return dh.startsWith(kind.prefix); }
+
+void writeHeader(Db& db, const DocumentKind& kind, const DocumentDraft& d, const QString& dh, bool insert,
+                 const QString& shbj, const Session& who, const Clock& clock)
+{
+    const Decimal4 due = d.due();
+    const Decimal4 paid = d.paidAmount();
+    QStringList cols{"rq", kind.partyField, "hjsl", "hjje", "jsr", "zhidan", "bz", "shbj"};
+    QVariantList vals{d.rq.toString(Qt::ISODate), d.party, d.hjsl.raw(), d.hjje.raw(), d.jsr,
+                      who.operatorName, d.bz, shbj};
+    if (kind.hasMoney()) {
+        cols << "yhe" << kind.dueField << kind.paidField << "qk";
+        vals << d.yhe.raw() << due.raw() << paid.raw() << (due - paid).raw();
+    }
+    QString sql;
+    if (insert) {
+        cols << "dh" << "kdrq";
+        vals << dh << clock.today().toString(Qt::ISODate);
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i)
+            marks << "?";
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(kind.headerTable, cols.join(", "), marks.join(","));
+    } else {
+        QStringList sets;
+        for (const QString& c : cols)
+            sets << c + "=?";
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE dh=?").arg(kind.headerTable, sets.join(", "));
+        vals << dh;
+    }
+    Query q(db, sql);
+    for (const QVariant& v : vals)
+        q.add(v);
+    q.exec();
+}
+
+} // namespace
+
+std::optional<DocumentHeader> readHeader(const Db& db, const DocumentKind& kind, const QString& dh)
+{
+    if (!belongs(kind, dh))
+        return std::nullopt;
+    Query q(db, QStringLiteral("SELECT %1 FROM %2 WHERE dh=?").arg(headerColumns(kind), kind.headerTable));
+    q.add(dh).exec();
+    if (!q.next())
+        return std::nullopt;
+    return readHeaderRow(kind, q);
+}
+
+QList<DocumentHeader> heldDocuments(const Db& db, const DocumentKind& kind, const QString& partyText, QDate from,
+                                    QDate to)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE shbj=? AND dh LIKE ? AND %3 LIKE ? ESCAPE '\\'")
+                      .arg(headerColumns(kind), kind.headerTable, kind.partyField);
+    const bool dated = from.isValid() && to.isValid();
+    if (dated)
+        sql += QStringLiteral(" AND rq>=? AND rq<=?");
+    sql += QStringLiteral(" ORDER BY id");
+    Query q(db, sql);
+    q.add(DocMsg::Held).add(kind.prefix + u'%').add(Query::likePattern(partyText.trimmed()));
+    if (dated)
+        q.add(from.toString(Qt::ISODate)).add(to.toString(Qt::ISODate));
+    q.exec();
+    QList<DocumentHeader> out;
+    while (q.next())
+        out << readHeaderRow(kind, q);
+    return out;
+}
+
+Outcome startDocument(Db& db, const DocumentKind& kind, const Clock& clock)
+{
+    return guarded(
+        [&] {
+            WriteTransaction tx(db);
+            const Outcome n = nextNumber(db, kind, clock.today());
+            if (!n.ok)
+                return n;
+            // No header carries this number, so lines under it are leftovers of a run that ended
+            // without closing its window.
+            Query q(db, QStringLiteral("DELETE FROM %1 WHERE dh=?").arg(kind.lineTable));
+            q.add(n.detail).exec();
+            tx.commit();
+            return n;
+        },
+        &DocMsg::operationFailed);
+}
+
+Outcome openHeld(Db& db, const DocumentKind& kind, const QString& dh)
+{
+    return guarded(
+        [&] {
+            WriteTransaction tx(db);
+            const auto h = readHeader(db, kind, dh);
+            if (!h)
+                return Outcome::refused(DocMsg::DocumentGone);
+            if (h->shbj != DocMsg::Held)
+                return Outcome::refused(DocMsg::NotHeld);
+            Staging::discard(db, kind, dh);
+            tx.commit();
+            return Outcome::done(dh);
+        },
+        &DocMsg::operationFailed);
+}
+
+Outcome saveDocument(Db& db, const DocumentKind& kind, const DocumentDraft& draft, SaveAction action,
+                     const Session& who, const Clock& clock)
+{
+    if (action == SaveAction::Print)
+        return Outcome::refused(DocMsg::WrongNumber);
+    return guarded(
+        [&]() -> Outcome {
+            WriteTransaction tx(db);
+            DocumentDraft d = normalized(draft);
+            QList<DocumentLine> lines = documentLines(db, kind, d.dh);
+            const LineTotals t = totalsOf(lines);
+            d.lineCount = t.count;
+            d.hjsl = t.hjsl;
+            d.hjje = t.hjje;
+            if (!d.rq.isValid())
+                d.rq = clock.today();
+            if (auto refusal = checkDraft(kind, d, action))
+                return *refusal;
+
+            QString dh = d.dh;
+            QString notice;
+            if (d.editing) {
+                const auto h = readHeader(db, kind, dh);
+                if (!h)
+                    return Outcome::refused(DocMsg::DocumentGone);
+                if (h->shbj != DocMsg::Held)
+                    return Outcome::refused(DocMsg::NotHeld);
+            } else {
+                if (!Numbering::isWellFormed(kind, dh))
+                    return Outcome::refused(DocMsg::WrongNumber);
+                if (Numbering::isTaken(db, kind, dh)) {
+                    // Another copy of the program saved this number first: move on to a free one.
+                    const Outcome n = nextNumber(db, kind, clock.today());
+                    if (!n.ok)
+                        return n;
+                    Query move(db, QStringLiteral("UPDATE %1 SET dh=? WHERE dh=? AND bj=?").arg(kind.lineTable));
+                    move.add(n.detail).add(dh).add(Staging::Added).exec();
+                    notice = DocMsg::numberMoved(dh, n.detail);
+                    dh = n.detail;
+                    for (DocumentLine& l : lines)
+                        l.dh = dh;
+                }
+            }
+            const bool finish = action == SaveAction::Finish;
+            writeHeader(db, kind, d, dh, !d.editing, finish ? DocMsg::Audited : DocMsg::Held, who, clock);
+            PostingTestHook::reach("header");
+            if (finish)
+                postDocument(db, kind, PostingDocument{dh, d.rq, d.party, d.jsr, d.paidAmount()}, lines);
+            Staging::confirm(db, kind, dh);
+            PostingTestHook::reach("staging");
+            tx.commit();
+            return Outcome{true, notice, {}, dh};
+        },
+        &DocMsg::saveFailed);
+}
+
+Outcome unauditDocument(Db& db, const DocumentKind& kind, const QString& dh)
+{
+    return guarded(
+        [&] {
+            WriteTransaction tx(db);
+            const auto h = readHeader(db, kind, dh);
+            if (!h)
+                return Outcome::refused(DocMsg::NothingToUnaudit);
+            if (h->shbj == DocMsg::Held)
+                return Outcome::refused(DocMsg::AlreadyUnaudited);
+            unpostDocument(db, kind, dh);
+            Query q(db, QStringLiteral("UPDATE %1 SET shbj=? WHERE dh=?").arg(kind.headerTable));
+            q.add(DocMsg::Held).add(dh).exec();
+            PostingTestHook::reach("header");
+            tx.commit();
+            return Outcome::done(dh);
+        },
+        &DocMsg::operationFailed);
+}
+
+Outcome deleteDocument(Db& db, const DocumentKind& kind, const QString& dh)
+{
+    return guarded(
+        [&] {
+            WriteTransaction tx(db);
+            if (!readHeader(db, kind, dh))
+                return Outcome::refused(DocMsg::NothingToDelete);
+            for (const QString& table : {kind.lineTable, kind.ledgerTable, kind.headerTable}) {
+                Query q(db, QStringLiteral("DELETE FROM %1 WHERE dh=?").arg(table));
+                q.add(dh).exec();
+            }
+            tx.commit();
+            return Outcome::done(dh);
+        },
+        &DocMsg::operationFailed);
+}

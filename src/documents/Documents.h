@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "core/Outcome.h"
+#include "core/Session.h"
+#include "documents/DocumentDraft.h"
+#include "documents/DocumentKind.h"
+#include "documents/DocumentLines.h"
+
+#include <QList>
+#include <optional>
+
+// A saved header, as the chooser, the browse windows and print read it.
+struct DocumentHeader
+{
+    qint64 id = 0;
+    QString dh;
+    QDate rq, kdrq;
+    QString party, jsr, zhidan, bz, shbj;
+    Decimal4 hjsl, hjje;
+    Decimal4 yhe, due, paid, qk; // zero for movements
+};
+
+std::optional<DocumentHeader> readHeader(const Db& db, const DocumentKind& kind, const QString& dh);
+
+// The chooser of held documents (F6): the kind's "未审核" headers whose party contains
+// partyText, with rq in [from, to] when both are valid, ordered by id.
+QList<DocumentHeader> heldDocuments(const Db& db, const DocumentKind& kind, const QString& partyText,
+                                    QDate from = {}, QDate to = {});
+
+// newClick: the next number of today (detail), or "每天录入不可超过999单！". Lines left staged
+// under that number by a run that ended without closing its window are dropped, so they never
+// reappear in the new document.
+Outcome startDocument(Db& db, const DocumentKind& kind, const Clock& clock);
+
+// A choice in the chooser: checks that dh is a held document of the kind and starts its edit
+// from its saved lines (staging left over from an earlier run is discarded).
+Outcome openHeld(Db& db, const DocumentKind& kind, const QString& dh);
+
+// F8 (Finish) and F9 (Hold): checks (checkDraft on the stored lines), the header ("已审核" /
+// "未审核"; a new document gets kdrq = today, a held one keeps dh and kdrq), posting on F8, and
+// confirming the staging — all in one transaction. detail: the saved number. A new document
+// whose number another copy of the program has saved meanwhile is saved under the next free
+// number; message then says so (ok stays true).
+Outcome saveDocument(Db& db, const DocumentKind& kind, const DocumentDraft& draft, SaveAction action,
+                     const Session& who, const Clock& clock);
+
+// The management window's 反审: stock back, ledger rows and every payment / receipt of the
+// document deleted, header "未审核" again. One transaction.
+Outcome unauditDocument(Db& db, const DocumentKind& kind, const QString& dh);
+
+// The management window's 删除: lines, ledger rows and header go; stock and payments stay.
+Outcome deleteDocument(Db& db, const DocumentKind& kind, const QString& dh);

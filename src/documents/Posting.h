@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/Db.h"
+#include "documents/DocumentKind.h"
+#include "documents/DocumentLines.h"
+
+#include <QDate>
+#include <functional>
+
+// What posting reads from the saved header.
+struct PostingDocument
+{
+    QString dh;
+    QDate rq;
+    QString party; // ghs, kh or lx
+    QString jsr;
+    Decimal4 paid; // sfe / sse; a payment or receipt row is written when not zero
+};
+
+// Posting of a finished document: per line a ledger row and the stock change, then the payment
+// or receipt. Call inside the WriteTransaction of the save; throws DbError on failure.
+void postDocument(Db& db, const DocumentKind& kind, const PostingDocument& doc,
+                  const QList<DocumentLine>& lines);
+// The reverse of un-audit: stock of every line of dh back, its ledger rows and every payment or
+// receipt of it deleted. Inside a WriteTransaction.
+void unpostDocument(Db& db, const DocumentKind& kind, const QString& dh);
+
+// Tests stop a posting between two steps to prove that nothing of a failed save lands. The hook
+// is called with "header", "ledger", "stock", "payment", "staging" as each step is written; it
+// may throw DbError. Empty in the program.
+namespace PostingTestHook {
+void set(std::function<void(const QString& step)> hook);
+void reach(const QString& step);
+} // namespace PostingTestHook
