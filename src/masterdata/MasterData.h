@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/Db.h"
+#include "core/Decimal4.h"
+#include "core/Outcome.h"
+
+#include <QMap>
+#include <QString>
+#include <QVariantList>
+
+// Shared pieces of the master-data operations (goods, categories, units, parties, employees).
+namespace MasterData {
+
+// The values of one record as typed, keyed by the schema's field names. Number fields hold the
+// typed text; the operation applies the rounding and the checks.
+using Texts = QMap<QString, QString>;
+
+// A WHERE condition (without the keyword) and its bound arguments, in order.
+struct SqlFilter
+{
+    QString where;
+    QVariantList args;
+
+    QString whereClause() const { return where.isEmpty() ? QString() : " WHERE " + where; }
+};
+
+// Refusals shown with the caption "警告" (duplicates) carry this in Outcome::detail; every other
+// refusal is a "提示" one.
+inline const QString WarnLook = QStringLiteral("warn");
+inline Outcome warned(const QString& message, const QString& field = {})
+{
+    Outcome r = Outcome::refused(message, field);
+    r.detail = WarnLook;
+    return r;
+}
+inline bool isWarning(const Outcome& r) { return !r.ok && r.detail == WarnLook; }
+
+// A failed statement as the operator reads it; nothing was saved.
+Outcome dbFailure(const DbError& e);
+
+// The "more than two digits after the point" rule on a number box's text: the value rounded to
+// two decimals in "0.00" form; any other text comes back unchanged.
+QString roundTyped(const QString& text);
+
+// A number field's typed text: empty means 0, more than two decimals are rounded to two.
+// nullopt (and *message) for text that is not a number.
+std::optional<Decimal4> typedNumber(const QString& text, const QString& label, QString* message);
+
+// Refuses fields the table does not have (a CLI typo must not be dropped silently).
+Outcome checkFieldNames(const QString& table, const Texts& values);
+
+} // namespace MasterData

@@ -1,0 +1,120 @@
+#include "masterdata/NameLists.h"
+
+#include "masterdata/MasterData.h"
+
+const NameListKind& NameListKind::categories()
+{
+    static const NameListKind k{"lb",
+                                "商品类别设置",
+                                "类别",
+                                "新增商品类别",
+                                "修改商品类别",
+                                "商品类别",
+                                "商品类别不可为空！",
+                                "商品类别不可重复！",
+                                "没有类别可选择！",
+                                "没有类别可修改！",
+                                "没有类别可删除！",
+                                "确定要删除此类别么？",
+                                true};
+    return k;
+}
+
+const NameListKind& NameListKind::units()
+{
+    static const NameListKind k{"dw",
+                                "计量单位设置",
+                                "计量单位",
+                                "新增计量单位",
+                                "修改计量单位",
+                                "计量单位",
+                                "计量单位不可为空！",
+                                "计量单位不可重复！",
+                                "没有单位可选择！",
+                                "没有单位可修改！",
+                                "没有单位可删除！",
+                                "确定要删除此单位么？",
+                                false};
+    return k;
+}
+
+const NameListKind* NameListKind::byTable(const QString& table)
+{
+    if (table == categories().table)
+        return &categories();
+    if (table == units().table)
+        return &units();
+    return nullptr;
+}
+
+namespace NameLists {
+
+QList<Entry> entries(const Db& db, const NameListKind& kind)
+{
+    QList<Entry> out;
+    Query q(db, QStringLiteral("SELECT id, %1 FROM %1 ORDER BY id").arg(kind.table));
+    q.exec();
+    while (q.next())
+        out.append({q.integer("id"), q.text(kind.table)});
+    return out;
+}
+
+QStringList names(const Db& db, const NameListKind& kind)
+{
+    QStringList out;
+    for (const Entry& e : entries(db, kind))
+        out << e.name;
+    return out;
+}
+
+Outcome add(Db& db, const NameListKind& kind, const QString& typed)
+{
+    const QString name = typed.trimmed();
+    if (name.isEmpty())
+        return Outcome::refused(kind.emptyName, kind.table);
+    try {
+        WriteTransaction tx(db);
+        const QVariant found = scalar(
+            db, QStringLiteral("SELECT id FROM %1 WHERE %1 = ?").arg(kind.table), {name});
+        if (found.isValid())
+            return MasterData::warned(kind.duplicateName, kind.table);
+        Query q(db, QStringLiteral("INSERT INTO %1 (%1) VALUES (?)").arg(kind.table));
+        q.add(name).exec();
+        const qint64 id = q.lastInsertId();
+        tx.commit();
+        return Outcome::done(QString::number(id));
+    } catch (const DbError& e) {
+        return MasterData::dbFailure(e);
+    }
+}
+
+Outcome rename(Db& db, const NameListKind& kind, qint64 id, const QString& typed)
+{
+    const QString name = typed.trimmed();
+    if (name.isEmpty())
+        return Outcome::refused(kind.emptyName, kind.table);
+    try {
+        Query q(db, QStringLiteral("UPDATE %1 SET %1 = ? WHERE id = ?").arg(kind.table));
+        q.add(name).add(id).exec();
+        if (q.rowsAffected() == 0)
+            return MasterData::warned(kind.nothingToEdit);
+        return Outcome::done(QString::number(id));
+    } catch (const DbError& e) {
+        return MasterData::dbFailure(e);
+    }
+}
+
+Outcome remove(Db& db, const NameListKind& kind, qint64 id)
+{
+    try {
+        Query q(db, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kind.table));
+        q.add(id).exec();
+        if (q.rowsAffected() == 0)
+            return MasterData::warned(kind.nothingToDelete);
+        return Outcome::done();
+    } catch (const DbError& e) {
+        return MasterData::dbFailure(e);
+    }
+}
+
+} // namespace NameLists
