@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QSqlError>
 #include <QSqlField>
@@ -212,8 +213,16 @@ public:
             return;
         if (c.type == Type::Text) {
             c.ints.resize(c.texts.size());
-            for (size_t i = 0; i < c.texts.size(); ++i)
+            c.nulls.clear();
+            for (size_t i = 0; i < c.texts.size(); ++i) {
                 c.ints[i] = c.texts[i].toLongLong();
+                // Read as text, a NULL became ''; keep it shown as nothing.
+                if (c.texts[i].isEmpty()) {
+                    if (c.nulls.empty())
+                        c.nulls.assign(c.texts.size(), false);
+                    c.nulls[i] = true;
+                }
+            }
             c.texts.clear();
             c.texts.shrink_to_fit();
         }
@@ -246,7 +255,7 @@ public:
         const bool ok = startQuery();
         if (ok) {
             m_open = true;
-            fetchRows(FirstBatch);
+            m_loaded = fetchRows(FirstBatch);
         }
         m_sortCol = ok ? indexOf(m_sortField) : -1;
         if (m_sortCol < 0)
@@ -1050,13 +1059,27 @@ void DataGrid::setShowRecordCount(bool on)
 
 QString DataGrid::recordCountText() const
 {
-    return QStringLiteral("记录数：") + QString::number(m_model->expectedRows());
+    return QStringLiteral("记录数：") + QString::number(recordCount());
+}
+
+int DataGrid::recordCount() const
+{
+    return m_model->expectedRows();
 }
 
 void DataGrid::updateRecordCount()
 {
+    // Counting a large result costs a statement: only when someone shows the number.
+    static const QMetaMethod changed = QMetaMethod::fromSignal(&DataGrid::recordCountChanged);
+    if (!m_showRecordCount && !isSignalConnected(changed))
+        return;
+    const int n = recordCount();
     if (m_showRecordCount && m_recordCount)
-        m_recordCount->setText(recordCountText());
+        m_recordCount->setText(QStringLiteral("记录数：") + QString::number(n));
+    if (n != m_lastCount) {
+        m_lastCount = n;
+        emit recordCountChanged(n);
+    }
 }
 
 void DataGrid::setStatusBarVisible(bool visible)

@@ -109,9 +109,12 @@ public:
     void setStatusPanel(int index, const QString& text);
     QStringList statusPanels() const;
     void setStatusPanelWidths(const QList<int>& widths);
-    // A last panel "记录数：" + rowCount(), kept up to date (objectName "recordCount").
+    // A last panel "记录数：" + the number of rows, kept up to date (objectName "recordCount").
     void setShowRecordCount(bool on);
     QString recordCountText() const;
+    // The number of rows of the result without reading them all: counted by the database while
+    // rows are still being read, exact afterwards. For counters such as "记录数：".
+    int recordCount() const;
     void setStatusBarVisible(bool visible);
 
     static QColor greenRowColor() { return QColor(225, 255, 225); }
@@ -121,6 +124,7 @@ signals:
     void contextMenuRequested(int row, const QPoint& globalPos); // row -1 off the rows
     void currentRowChanged(int row);
     void reloaded();
+    void recordCountChanged(int count);
 
 private:
     friend class GridModel;
@@ -137,4 +141,5 @@ private:
     QList<int> m_panelWidths;
     QLabel* m_recordCount = nullptr;
     bool m_showRecordCount = false;
+    int m_lastCount = -1;
 };
