@@ -1,0 +1,70 @@
+// Which window each menu item opens. Replace an entry's notYetAvailable once its window exists:
+//   {"N201", child<TFsp1>()},        an MDI child, one at most
+//   {"N101", modal<TFdanwei1>()},    a dialog created for one use
+#include "core/ui/MenuWindows.h"
+
+#include "core/ui/AboutBox.h"
+#include "widgets/AppContext.h"
+
+void notYetAvailable(QWidget* parent, AppContext& ctx, const QString& caption)
+{
+    ctx.prompt().info(QStringLiteral("“%1”功能尚未提供，敬请期待。").arg(caption), parent);
+}
+
+const QList<MenuEntry>& menuEntries()
+{
+    static const QList<MenuEntry> entries = {
+        // 系统
+        {"N101", notYetAvailable}, // TFdanwei1 店铺信息 (modal)
+        {"N102", notYetAvailable}, // TFyhsz1 操作员与权限 (modal)
+        {"N104", notYetAvailable}, // TFqingkong1 清空数据库 (modal)
+        {"N105", notYetAvailable}, // TFbeifen1 备份数据库 (modal)
+        {"N106", notYetAvailable}, // TFhuifu1 恢复数据库 (modal)
+        {"N107", notYetAvailable}, // TFyasuo1 压缩数据库 (modal)
+        {"N109", notYetAvailable}, // TFlikai1 暂时离开系统 (modal)
+        {"N110", notYetAvailable}, // TFtjyh1 更改我的密码 (modal)
+        // 基本资料
+        {"N201", notYetAvailable}, // TFsp1 商品资料
+        {"N202", notYetAvailable}, // TFghs1 厂商资料
+        {"N203", notYetAvailable}, // TFkh1 客户资料
+        {"N204", notYetAvailable}, // TFyg1 员工资料
+        // 日常业务
+        {"N301", notYetAvailable}, // TFtjcgd1 采购
+        {"N302", notYetAvailable}, // TFtjxsd1 零售
+        {"N303", notYetAvailable}, // TFtjpfd1 批发
+        {"N304", notYetAvailable}, // TFtjrkd1 库存异动
+        // 查询统计
+        {"N401", notYetAvailable}, // TFcggl1 采购单据
+        {"N402", notYetAvailable}, // TFcgfx1 采购明细表
+        {"N403", notYetAvailable}, // TFcghz1 采购统计表
+        {"N405", notYetAvailable}, // TFxsgl1 销售单据
+        {"N406", notYetAvailable}, // TFxsfx1 销售明细表
+        {"N407", notYetAvailable}, // TFxshz1 销售统计表
+        {"N408", notYetAvailable}, // TFxstj3 员工提成表
+        {"N410", notYetAvailable}, // TFrkgl1 异动单据
+        {"N411", notYetAvailable}, // TFrkfx1 异动明细表
+        {"N412", notYetAvailable}, // TFrkhz1 异动统计表
+        {"N414", notYetAvailable}, // TFkcfx1 商品库存明细表
+        {"N415", notYetAvailable}, // TFkctj1 商品进销存统计表
+        // 财务管理
+        {"N601", notYetAvailable}, // TFyffx1 采购应付明细表
+        {"N602", notYetAvailable}, // TFysfx1 销售应收明细表
+        {"N603", notYetAvailable}, // TFfkfx1 采购付款明细表
+        {"N604", notYetAvailable}, // TFskfx1 销售收款明细表
+        {"N606", notYetAvailable}, // TFszfx1 其他收支明细表
+        {"N607", notYetAvailable}, // TFsztj1 进销存财综合统计表
+        // 帮助
+        {"N802", notYetAvailable}, // TFntoc1 金额大小写转换
+        {"N811", notYetAvailable}, // TFzhaoling1 找零钱工具
+        {"N809", modal<AboutBox>()},
+    };
+    return entries;
+}
+
+const MenuEntry* menuEntry(const QString& item)
+{
+    for (const MenuEntry& e : menuEntries())
+        if (e.item == item)
+            return &e;
+    return nullptr;
+}

@@ -1,0 +1,86 @@
+#include "core/ui/Startup.h"
+
+#include "core/ui/Branding.h"
+#include "core/ui/TFdl1.h"
+#include "core/ui/TFmain1.h"
+#include "core/ui/TFqd1.h"
+#include "widgets/AppContext.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTimer>
+#include <QTranslator>
+#include <memory>
+
+namespace Startup {
+
+void installChineseEnvironment(QApplication& app)
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    auto* qtTexts = new QTranslator(&app);
+    if (qtTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts);
+
+    // Print forms and windows name the usual Windows fonts; these are their installed twins.
+    QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"));
+    QFont::insertSubstitution(QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"));
+    QFont::insertSubstitution(QStringLiteral("黑体"), QStringLiteral("WenQuanYi Zen Hei"));
+    QFont::insertSubstitution(QStringLiteral("SimHei"), QStringLiteral("WenQuanYi Zen Hei"));
+    QFont ui(QStringLiteral("WenQuanYi Zen Hei"));
+    ui.setPointSize(10);
+    QApplication::setFont(ui);
+
+    Branding::ensureResources();
+    QCoreApplication::setApplicationName(Branding::ApplicationTitle);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/logo.svg")));
+}
+
+int run(AppContext& ctx, const Options& options)
+{
+    // Nothing but the main window's close ends the program once it runs; until then the
+    // splash and the login come and go without quitting.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    auto splash = std::make_unique<TFqd1>();
+    splash->show();
+    splash->repaint();
+    {
+        QEventLoop wait;
+        QTimer::singleShot(options.splashMs, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+
+    const QString path = QDir(ctx.programDir()).filePath(QString::fromLatin1(DatabaseFileName));
+    if (ctx.db().open(path) != Db::OpenResult::Ok) {
+        splash.reset();
+        ctx.prompt().fatal(QStringLiteral("数据库文件丢失，软件无法运行，请重新复制本软件！"));
+        return 1;
+    }
+
+    TFmain1 main(ctx);
+    if (!main.ok()) // the window has said why
+        return 1;
+    main.showChart();
+
+    splash->hide();
+    splash.reset();
+
+    {
+        TFdl1 login(ctx);
+        if (login.exec() != QDialog::Accepted)
+            return 0;
+    }
+
+    main.showMaximized();
+    QApplication::setQuitOnLastWindowClosed(true);
+    const int code = QApplication::exec();
+    QApplication::setQuitOnLastWindowClosed(false);
+    return code;
+}
+
+} // namespace Startup
