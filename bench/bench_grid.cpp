@@ -55,11 +55,13 @@ void fill(Db& db)
     tx.commit();
 }
 
-// Median of a few runs, in milliseconds.
-double median(const std::function<void()>& work)
+// Median of a few runs, in milliseconds; prepare runs before each, untimed.
+double median(const std::function<void()>& work, const std::function<void()>& prepare = {})
 {
     std::vector<double> ms;
     for (int i = 0; i < Runs; ++i) {
+        if (prepare)
+            prepare();
         QElapsedTimer t;
         t.start();
         work();
@@ -107,17 +109,22 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     // setQuery returns with the first rows read; the repaint puts them on screen.
-    const double first = median([&] {
-        grid.closeResult();
+    const auto closeList = [&] { grid.closeResult(); };
+    const auto openList = [&] {
         grid.setQuery(t.db(), ListSql, {}, "sp");
         grid.view()->viewport()->repaint();
-    });
+    };
+    const double first = median(openList, closeList);
     const int loadedAtFirst = grid.loadedRowCount();
-    const double full = median([&] {
-        grid.closeResult();
-        grid.setQuery(t.db(), ListSql, {}, "sp");
-        grid.fetchAll();
-    });
+    grid.setShowRecordCount(false);
+    const double firstNoCount = median(openList, closeList);
+    grid.setShowRecordCount(true);
+    const double full = median(
+        [&] {
+            grid.setQuery(t.db(), ListSql, {}, "sp");
+            grid.fetchAll();
+        },
+        closeList);
     const double sortNumber = median([&] {
         grid.clearSort();
         grid.sortBy("kcsl", Qt::DescendingOrder);
@@ -133,6 +140,8 @@ int main(int argc, char** argv)
     std::printf("  grid setQuery to first rows shown: %8.1f ms  ratio %.3f  (%d rows read, "
                 "record count included)\n",
                 first, first / bare, loadedAtFirst);
+    std::printf("  the same without the record count: %8.1f ms  ratio %.3f\n", firstNoCount,
+                firstNoCount / bare);
     std::printf("  grid setQuery to every row read:   %8.1f ms  ratio %.2f\n", full, full / bare);
     std::printf("  title sort by number (kcsl):       %8.1f ms  ratio %.2f against bare SELECT, "
                 "%.2f against bare ORDER BY kcsl (%.1f ms)\n",
