@@ -1,0 +1,62 @@
+#include "masterdata/ui/PickerEmployees.h"
+
+#include "core/Db.h"
+#include "core/ui/MenuWindows.h"
+#include "masterdata/Employees.h"
+#include "masterdata/ui/PickerPanel.h"
+#include "widgets/AppContext.h"
+#include "widgets/DataGrid.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TFyg2::TFyg2(AppContext& ctx, const QString& mode, QWidget* parent) : QDialog(parent), m_ctx(ctx), m_mode(mode)
+{
+    setObjectName("TFyg2");
+    setWindowTitle(QStringLiteral("选择员工资料"));
+    m_panel = new PickerPanel(this, QStringLiteral("录入员工姓名查询"), false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_panel);
+    resize(640, 380);
+    connect(m_panel, &PickerPanel::searchChanged, this, &TFyg2::search);
+    connect(m_panel, &PickerPanel::chooseRequested, this, &TFyg2::choose);
+    connect(m_panel, &PickerPanel::closeRequested, this, &QDialog::reject);
+    connect(m_panel, &PickerPanel::addRequested, this, [this] {
+        notYetAvailable(this, m_ctx, Employees::AddCaption);
+        m_panel->grid()->reload();
+    });
+    search({});
+    m_panel->searchBox()->setFocus();
+}
+
+void TFyg2::search(const QString& text)
+{
+    DataGrid* g = m_panel->grid();
+    g->setQuery(m_ctx.db(),
+                QStringLiteral("SELECT id, xm, xb, zw, bm, dh, dz, bz FROM yg WHERE xm LIKE ? ESCAPE '\\' ORDER BY id"),
+                {Query::likePattern(text)}, "yg");
+    g->setHidden("id");
+    static const QList<QPair<QString, QString>> titles = {{"xm", "姓名"}, {"xb", "性别"}, {"zw", "职务"}, {"bm", "部门"},
+                                                          {"dh", "电话"}, {"dz", "住址"}, {"bz", "备注"}};
+    for (const auto& [f, t] : titles)
+        g->setTitle(f, t);
+}
+
+void TFyg2::choose()
+{
+    DataGrid* g = m_panel->grid();
+    if (g->rowCount() == 0) {
+        m_ctx.prompt().warn(QStringLiteral("没有员工可选择！"), this);
+        return;
+    }
+    const int row = g->currentRow() < 0 ? 0 : g->currentRow();
+    m_chosen = g->text(row, "xm");
+    accept();
+}
+
+std::optional<QString> TFyg2::pick(AppContext& ctx, QWidget* parent, const QString& mode)
+{
+    TFyg2 dlg(ctx, mode, parent);
+    dlg.exec();
+    return dlg.chosen();
+}

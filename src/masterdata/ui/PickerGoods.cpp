@@ -1,0 +1,274 @@
+#include "masterdata/ui/PickerGoods.h"
+
+#include "core/Db.h"
+#include "core/ui/MenuWindows.h"
+#include "masterdata/NameLists.h"
+#include "masterdata/ui/PickerPanel.h"
+#include "widgets/AppContext.h"
+#include "widgets/ChildWindows.h"
+#include "widgets/DataGrid.h"
+
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString NothingToChoose = QStringLiteral("没有商品可选择！");
+const QString SearchCaption = QStringLiteral("录入编码、品名、类别查询");
+
+// Grid titles of the goods pickers.
+const QList<QPair<QString, QString>>& goodsTitles()
+{
+    static const QList<QPair<QString, QString>> t = {
+        {"txm", "编码"},     {"ppgg", "商品名称"}, {"dw", "单位"},     {"kcsl", "库存数量"},
+        {"jj", "采购单价"},  {"xjpf", "批发单价"}, {"xjls", "零售单价"}, {"kcjg", "库存单价"},
+        {"ms", "商品描述"},  {"bz", "备注"},       {"lb", "类别"}};
+    return t;
+}
+
+// The price column the goods picker shows for an entry window's mode.
+QString priceColumnOf(const QString& mode)
+{
+    if (mode == u"tjcg")
+        return "jj";
+    if (mode == u"tjpf")
+        return "xjpf";
+    if (mode == u"tjxs")
+        return "xjls";
+    return "kcjg";
+}
+
+// The frame-less case (a picker opened by a window that is not inside the main frame).
+QPointer<TFsp2>& looseGoodsPicker()
+{
+    static QPointer<TFsp2> p;
+    return p;
+}
+
+} // namespace
+
+GoodsPickerList::GoodsPickerList(AppContext& ctx, PickerPanel* panel, const QStringList& columns)
+    : QObject(panel), m_ctx(ctx), m_panel(panel), m_columns(columns)
+{
+    connect(panel, &PickerPanel::searchChanged, this, &GoodsPickerList::search);
+    connect(panel, &PickerPanel::categoryChosen, this, [this](const QString& lb) {
+        category(lb);
+        m_panel->grid()->view()->setFocus();
+    });
+    panel->setCategories(NameLists::names(ctx.db(), NameListKind::categories()));
+}
+
+void GoodsPickerList::list(const QString& where, const QVariantList& args)
+{
+    const QString sql = QStringLiteral("SELECT id, %1 FROM sp%2 ORDER BY ppgg")
+                            .arg(m_columns.join(", "), where.isEmpty() ? QString() : " WHERE " + where);
+    DataGrid* g = m_panel->grid();
+    g->setQuery(m_ctx.db(), sql, args, "sp");
+    g->setHidden("id");
+    for (const auto& [field, title] : goodsTitles())
+        if (g->columnOf(field) >= 0)
+            g->setTitle(field, title);
+}
+
+void GoodsPickerList::load()
+{
+    const QSignalBlocker quiet(m_panel->searchBox());
+    m_panel->searchBox()->clear();
+    search({});
+}
+
+void GoodsPickerList::search(const QString& text)
+{
+    if (text.isEmpty()) {
+        list({}, {});
+        return;
+    }
+    // One text finds the name, the code or the category; typed as it is (quotes, %, _ too).
+    const QString p = Query::likePattern(text);
+    list(QStringLiteral("ppgg LIKE ? ESCAPE '\\' OR txm LIKE ? ESCAPE '\\' OR lb LIKE ? ESCAPE '\\'"), {p, p, p});
+}
+
+void GoodsPickerList::category(const QString& lb)
+{
+    // Emptying the search box runs the empty search first, as typing would.
+    m_panel->searchBox()->clear();
+    if (lb.isEmpty())
+        list({}, {});
+    else
+        list(QStringLiteral("lb=?"), {lb});
+}
+
+void GoodsPickerList::reload() { m_panel->grid()->reload(); }
+
+bool GoodsPickerList::isEmpty() const { return m_panel->grid()->rowCount() == 0; }
+
+qint64 GoodsPickerList::currentId() const
+{
+    DataGrid* g = m_panel->grid();
+    if (g->rowCount() == 0)
+        return 0;
+    const int row = g->currentRow() < 0 ? 0 : g->currentRow();
+    return g->value(row, "id").toLongLong();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TFsp2::TFsp2(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName("TFsp2");
+    setWindowTitle(QStringLiteral("选择商品资料"));
+    m_panel = new PickerPanel(this, SearchCaption, true);
+    QStringList cols;
+    for (const auto& c : goodsTitles())
+        cols << c.first;
+    m_list = new GoodsPickerList(ctx, m_panel, cols);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_panel);
+    resize(760, 420);
+    connect(m_panel, &PickerPanel::chooseRequested, this, &TFsp2::choose);
+    connect(m_panel, &PickerPanel::addRequested, this, &TFsp2::addGoods);
+    connect(m_panel, &PickerPanel::closeRequested, this, [this] {
+        for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+                sub->close();
+                return;
+            }
+        close();
+    });
+    setMode("tjcg");
+}
+
+void TFsp2::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_loaded) {
+        m_loaded = true;
+        m_list->load();
+        m_panel->searchBox()->setFocus();
+    }
+}
+
+TFsp2* TFsp2::openFor(AppContext& ctx, QWidget* caller, GoodsPickerTarget* target, const QString& mode)
+{
+    TFsp2* picker = nullptr;
+    if (ChildWindows* frame = ChildWindows::of(caller)) {
+        picker = static_cast<TFsp2*>(frame->open(ChildWindows::keyOf<TFsp2>(),
+                                                 [&ctx]() -> QWidget* { return new TFsp2(ctx); }));
+    } else {
+        QPointer<TFsp2>& loose = looseGoodsPicker();
+        if (!loose) {
+            loose = new TFsp2(ctx);
+            loose->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        picker = loose;
+        picker->show();
+        picker->raise();
+        picker->activateWindow();
+    }
+    if (picker) {
+        picker->setTarget(dynamic_cast<QObject*>(target), target);
+        picker->setMode(mode);
+    }
+    return picker;
+}
+
+TFsp2* TFsp2::current(const QWidget* caller)
+{
+    if (ChildWindows* frame = ChildWindows::of(caller))
+        return static_cast<TFsp2*>(frame->find(ChildWindows::keyOf<TFsp2>()));
+    return looseGoodsPicker().data();
+}
+
+void TFsp2::closeFor(const QWidget* caller)
+{
+    if (ChildWindows* frame = ChildWindows::of(caller)) {
+        if (QMdiSubWindow* sub = frame->subWindow(ChildWindows::keyOf<TFsp2>()))
+            sub->close();
+        return;
+    }
+    if (TFsp2* p = looseGoodsPicker())
+        p->close();
+}
+
+void TFsp2::setTarget(QObject* targetObject, GoodsPickerTarget* target)
+{
+    m_targetObject = targetObject;
+    m_target = target;
+}
+
+void TFsp2::setMode(const QString& mode)
+{
+    m_mode = mode;
+    const QString shown = priceColumnOf(mode);
+    DataGrid* g = m_panel->grid();
+    for (const QString& f : {"jj", "xjpf", "xjls", "kcjg"})
+        g->setHidden(f, f != shown);
+}
+
+void TFsp2::choose()
+{
+    if (m_list->isEmpty()) {
+        m_ctx.prompt().warn(NothingToChoose, this);
+        return;
+    }
+    // The entry window that opened the picker last; gone when it has closed meanwhile.
+    if (!m_targetObject || !m_target)
+        return;
+    m_target->goodsPicked(m_list->currentId());
+}
+
+void TFsp2::addGoods()
+{
+    notYetAvailable(this, m_ctx, QStringLiteral("新增商品资料"));
+    m_list->reload();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TFsp3::TFsp3(AppContext& ctx, const QString& caption, const QString& mode, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_mode(mode)
+{
+    setObjectName("TFsp3");
+    setWindowTitle(caption);
+    m_panel = new PickerPanel(this, SearchCaption, true);
+    m_list = new GoodsPickerList(ctx, m_panel, {"txm", "ppgg", "dw", "kcsl", "kcjg", "ms", "bz", "lb"});
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_panel);
+    resize(720, 420);
+    connect(m_panel, &PickerPanel::chooseRequested, this, &TFsp3::choose);
+    connect(m_panel, &PickerPanel::addRequested, this, [this] {
+        notYetAvailable(this, m_ctx, QStringLiteral("新增商品资料"));
+        m_list->reload();
+    });
+    connect(m_panel, &PickerPanel::closeRequested, this, &QDialog::reject);
+    m_list->load();
+}
+
+void TFsp3::choose()
+{
+    if (m_list->isEmpty()) {
+        m_ctx.prompt().warn(NothingToChoose, this);
+        return;
+    }
+    DataGrid* g = m_panel->grid();
+    const int row = g->currentRow() < 0 ? 0 : g->currentRow();
+    PickedGoods p;
+    p.id = g->value(row, "id").toLongLong();
+    p.txm = g->text(row, "txm");
+    p.ppgg = g->text(row, "ppgg");
+    p.dw = g->text(row, "dw");
+    p.kcsl = g->number(row, "kcsl");
+    m_chosen = p;
+    accept();
+}
+
+std::optional<PickedGoods> TFsp3::pick(AppContext& ctx, QWidget* parent, const QString& caption,
+                                       const QString& mode)
+{
+    TFsp3 dlg(ctx, caption, mode, parent);
+    dlg.exec();
+    return dlg.chosen();
+}

@@ -1,0 +1,88 @@
+#include "masterdata/ui/PickerParties.h"
+
+#include "core/Db.h"
+#include "core/ui/MenuWindows.h"
+#include "masterdata/Parties.h"
+#include "masterdata/ui/PickerPanel.h"
+#include "widgets/AppContext.h"
+#include "widgets/DataGrid.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+PartyPicker::PartyPicker(AppContext& ctx, const PartyKind& kind, const QString& mode, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_kind(kind), m_mode(mode)
+{
+    const bool suppliers = kind.table == u"ghs";
+    setWindowTitle(suppliers ? QStringLiteral("选择厂商资料") : QStringLiteral("选择客户资料"));
+    m_panel = new PickerPanel(this, suppliers ? QStringLiteral("录入厂商名称查询") : QStringLiteral("录入客户名称查询"),
+                              false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_panel);
+    resize(720, 380);
+    connect(m_panel, &PickerPanel::searchChanged, this, &PartyPicker::search);
+    connect(m_panel, &PickerPanel::chooseRequested, this, &PartyPicker::choose);
+    connect(m_panel, &PickerPanel::closeRequested, this, &QDialog::reject);
+    connect(m_panel, &PickerPanel::addRequested, this, [this] {
+        notYetAvailable(this, m_ctx, m_kind.addCaption);
+        m_panel->grid()->reload();
+    });
+    search({});
+    m_panel->searchBox()->setFocus();
+}
+
+void PartyPicker::search(const QString& text)
+{
+    DataGrid* g = m_panel->grid();
+    g->setQuery(m_ctx.db(),
+                QStringLiteral("SELECT id, mc, lxr, lxdh, lxcz, lxdz, yb, yhmc, yhzh, bz FROM %1"
+                               " WHERE mc LIKE ? ESCAPE '\\' ORDER BY id")
+                    .arg(m_kind.table),
+                {Query::likePattern(text)}, m_kind.table);
+    g->setHidden("id");
+    static const QList<QPair<QString, QString>> titles = {
+        {"mc", "名称"},   {"lxr", "联系人"},      {"lxdh", "电话"},     {"lxcz", "传真"},  {"lxdz", "地址"},
+        {"yb", "邮政编码"}, {"yhmc", "开户银行"}, {"yhzh", "银行帐号"}, {"bz", "备注"}};
+    for (const auto& [f, t] : titles)
+        g->setTitle(f, t);
+}
+
+void PartyPicker::choose()
+{
+    DataGrid* g = m_panel->grid();
+    if (g->rowCount() == 0) {
+        m_ctx.prompt().warn(m_kind.table == u"ghs" ? QStringLiteral("没有厂商可选择！") : QStringLiteral("没有客户可选择！"),
+                            this);
+        return;
+    }
+    const int row = g->currentRow() < 0 ? 0 : g->currentRow();
+    m_chosen = PickedParty{g->value(row, "id").toLongLong(), g->text(row, "mc"), g->text(row, "lxdz"),
+                           g->text(row, "lxdh")};
+    accept();
+}
+
+TFghs2::TFghs2(AppContext& ctx, const QString& mode, QWidget* parent)
+    : PartyPicker(ctx, PartyKind::suppliers(), mode, parent)
+{
+    setObjectName("TFghs2");
+}
+
+std::optional<PickedParty> TFghs2::pick(AppContext& ctx, QWidget* parent, const QString& mode)
+{
+    TFghs2 dlg(ctx, mode, parent);
+    dlg.exec();
+    return dlg.chosen();
+}
+
+TFkh2::TFkh2(AppContext& ctx, const QString& mode, QWidget* parent)
+    : PartyPicker(ctx, PartyKind::customers(), mode, parent)
+{
+    setObjectName("TFkh2");
+}
+
+std::optional<PickedParty> TFkh2::pick(AppContext& ctx, QWidget* parent, const QString& mode)
+{
+    TFkh2 dlg(ctx, mode, parent);
+    dlg.exec();
+    return dlg.chosen();
+}
