@@ -181,7 +181,7 @@ int save(CliContext& ctx, SaveAction action)
         if (!opened.ok)
             return ctx.refuse(opened);
         if (o.contains("lines")) // the file's lines replace the held ones
-            for (const DocumentLine& l : documentLines(ctx.db, *kind, draft.dh))
+            for (const DocumentLine& l : documentLines(ctx.db, *kind, draft.dh, true))
                 if (const Outcome gone = deleteLine(ctx.db, *kind, l.id); !gone.ok)
                     return ctx.refuse(gone);
     } else {

@@ -20,7 +20,7 @@
 //   picker:      Outcome r = addPickedGoods(db, k, number, spId);
 //   F11:         Outcome r = deleteLine(db, k, lineId);   (ask "确定要删除此明细么？" first)
 //   F12 editor:  Outcome r = changeLine(db, k, lineId, sl, jg);
-//   grid:        QList<DocumentLine> ls = documentLines(db, k, number);   totals(ls)
+//   grid:        QList<DocumentLine> ls = documentLines(db, k, number, editing);  totalsOf(ls)
 //   F6 chooser:  QList<DocumentHeader> h = heldDocuments(db, k, partyText, from, to);
 //                Outcome r = openHeld(db, k, dh);  then readHeader(db, k, dh) for the boxes
 //   F7:          if (auto refusal = checkDraft(k, draft, SaveAction::Print)) show it;

@@ -212,11 +212,11 @@ Outcome deleteLine(Db& db, const DocumentKind& kind, qint64 lineId)
     });
 }
 
-QList<DocumentLine> documentLines(const Db& db, const DocumentKind& kind, const QString& dh)
+QList<DocumentLine> documentLines(const Db& db, const DocumentKind& kind, const QString& dh, bool editing)
 {
-    Query q(db, QStringLiteral("SELECT %1 FROM %2 WHERE dh=? AND bj<>? ORDER BY id")
-                    .arg(lineColumns(kind), kind.lineTable));
-    q.add(dh).add(Staging::Deleted).exec();
+    Query q(db, QStringLiteral("SELECT %1 FROM %2 WHERE dh=? AND bj%3? ORDER BY id")
+                    .arg(lineColumns(kind), kind.lineTable, editing ? "<>" : "="));
+    q.add(dh).add(editing ? Staging::Deleted : Staging::Added).exec();
     QList<DocumentLine> out;
     while (q.next())
         out << readLine(kind, q);

@@ -71,8 +71,10 @@ Outcome changeLine(Db& db, const DocumentKind& kind, qint64 lineId, Decimal4 sl,
 // F11: an unsaved line goes at once; a saved line is marked "ds" until save or abandon.
 Outcome deleteLine(Db& db, const DocumentKind& kind, qint64 lineId);
 
-// The grid: the number's "yz" and "dz" lines in entry order.
-QList<DocumentLine> documentLines(const Db& db, const DocumentKind& kind, const QString& dh);
+// The grid in entry order: a new document's "dz" lines; in edit mode ("修改") the held
+// document's "yz" and "dz" lines.
+QList<DocumentLine> documentLines(const Db& db, const DocumentKind& kind, const QString& dh,
+                                  bool editing = true);
 // Every line of a number whatever its mark (browse windows, print, un-audit).
 QList<DocumentLine> allLines(const Db& db, const DocumentKind& kind, const QString& dh);
 LineTotals totalsOf(const QList<DocumentLine>& lines);

@@ -162,7 +162,7 @@ Outcome saveDocument(Db& db, const DocumentKind& kind, const DocumentDraft& draf
         [&]() -> Outcome {
             WriteTransaction tx(db);
             DocumentDraft d = normalized(draft);
-            QList<DocumentLine> lines = documentLines(db, kind, d.dh);
+            QList<DocumentLine> lines = documentLines(db, kind, d.dh, d.editing);
             const LineTotals t = totalsOf(lines);
             d.lineCount = t.count;
             d.hjsl = t.hjsl;

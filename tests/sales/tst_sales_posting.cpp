@@ -138,7 +138,7 @@ private slots:
         const Outcome n = startDocument(t.db(), R, clock);
         const Outcome line = addPickedGoods(t.db(), R, n.detail, id);
         QVERIFY(line.ok);
-        const QList<DocumentLine> ls = documentLines(t.db(), R, n.detail);
+        const QList<DocumentLine> ls = documentLines(t.db(), R, n.detail, false);
         QCOMPARE(ls.size(), 1);
         QCOMPARE(ls[0].sl.toPlain(), QString("1"));
         QCOMPARE(ls[0].je.toFixed2(), QString("10.00"));
