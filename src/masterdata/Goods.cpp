@@ -232,9 +232,9 @@ SqlFilter categoryWhere(const QString& category)
     return {"lb = ?", {category}};
 }
 
-QString listSql(const SqlFilter& filter)
+QString listSql(const SqlFilter& filter, const QString& columns)
 {
-    return "SELECT * FROM sp" + filter.whereClause() + " ORDER BY ppgg";
+    return "SELECT " + columns + " FROM sp" + filter.whereClause() + " ORDER BY ppgg";
 }
 
 Totals totals(const Db& db, const SqlFilter& filter)

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QWidget>
+
+class AppContext;
+class DataGrid;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QPushButton;
+struct Outcome;
+
+// What the goods, supplier, customer and employee lists share: the counter "记录数：" (HJ), the
+// buttons 导入 新增 修改 删除 查询 打印 导出 关闭 (SB33 … SB100), the read-only grid DBGrid1 with its
+// context menu; double-click edits, Esc closes.
+class MasterListWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    DataGrid* grid() const { return m_grid; }
+    QLabel* counter() const { return m_counter; }
+    QMenu* contextMenu() const { return m_menu; }
+
+public slots:
+    virtual void importRecords() = 0;
+    virtual void addRecord() = 0;
+    virtual void editRecord() = 0;
+    virtual void deleteRecord() = 0;
+    virtual void queryRecords() = 0;
+    virtual void printList() = 0;
+    virtual void exportList() = 0;
+    void closeWindow();
+
+protected:
+    MasterListWindow(AppContext& ctx, const QString& objectName, const QString& caption,
+                     QWidget* parent);
+
+    // Warns "数据表未打开，请先查询！" while the grid holds no query.
+    bool requireOpen();
+    // Warns with `message` when the list is empty or no row is current.
+    bool requireRow(const QString& message);
+    qint64 currentId() const;
+    // Runs the list's statement again; selects the row with id when given.
+    void reload(qint64 selectId = 0);
+    void selectId(qint64 id);
+    // Shows a refusal with its look (warning for duplicates, information otherwise).
+    void showRefusal(const Outcome& r);
+    // The body row under the buttons: subclasses may put a panel left of the grid.
+    QHBoxLayout* body() const { return m_body; }
+
+    AppContext& m_ctx;
+
+private:
+    void updateCounter();
+
+    DataGrid* m_grid;
+    QLabel* m_counter;
+    QMenu* m_menu;
+    QHBoxLayout* m_body;
+};
