@@ -743,8 +743,8 @@ void DataGrid::applyColumnLooks()
         m_view->setColumnHidden(c, l && l->hidden);
         if (l && l->width >= 0)
             header->resizeSection(c, l->width);
-        else if (fresh && header->sectionSize(c) > 300)
-            header->resizeSection(c, 300);
+        else if (fresh) // a little air around the widest cell, but no column wider than 300
+            header->resizeSection(c, std::min(header->sectionSize(c) + 10, 300));
     }
     m_model->m_columnsChanged = false;
 }

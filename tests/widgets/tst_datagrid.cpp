@@ -112,10 +112,10 @@ void TestDataGrid::titleClickSortsAscDescAsc()
     QFETCH(QString, field);
     QFETCH(QStringList, ascending);
     TestDb t;
-    addGoods(t.db(), "2", "b", "10");
-    addGoods(t.db(), "A", "c", "-3");
-    addGoods(t.db(), "10", "a", "2");
-    addGoods(t.db(), "9", "d", "1.5");
+    addGoods(t.db(), "2", "李", "10");
+    addGoods(t.db(), "A", "张", "-3");
+    addGoods(t.db(), "10", "王", "2");
+    addGoods(t.db(), "9", "安", "1.5");
     DataGrid g;
     g.resize(600, 300);
     g.show();
@@ -141,7 +141,8 @@ void TestDataGrid::titleClickSortsAscDescAsc()
     clickTitle(g, "ppgg");
     QVERIFY(titleBold(g, "ppgg"));
     QVERIFY(!titleBold(g, field));
-    QCOMPARE(column(g, "ppgg"), QStringList({"a", "b", "c", "d"}));
+    // Chinese names in pinyin order, as the operator reads them (not by code point).
+    QCOMPARE(column(g, "ppgg"), QStringList({"安", "李", "王", "张"}));
 }
 
 void TestDataGrid::sortKeepsCurrentRecordAndRowsFollowDisplayOrder()
