@@ -3,9 +3,12 @@
 
 #include "Cli.h"
 
+#include "demo/SampleDocuments.h"
 #include "documents/DocumentMessages.h"
+#include "documents/DocumentPrint.h"
 #include "documents/Documents.h"
 #include "documents/Numbering.h"
+#include "printing/Sources.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -238,6 +241,35 @@ int runDoc(CliContext& ctx)
         return manage(ctx, false);
     return ctx.usage("doc hold|finish KIND FILE|- / doc unaudit|delete DH");
 }
+
+// print document DH --pdf FILE: the browse window's print of a saved document.
+Outcome printDocument(Print::SourceRequest& req, Print::PrintJob* job)
+{
+    if (req.args.size() != 1)
+        return Outcome::refused(QStringLiteral("usage: document DH"));
+    const QString dh = req.args.at(0).trimmed();
+    const DocumentKind* kind = DocumentKind::byNumber(dh);
+    const auto header = kind ? readHeader(req.db, *kind, dh) : std::nullopt;
+    if (!header)
+        return Outcome::refused(QStringLiteral("没有单据可查阅！"));
+    const bool allowed = kind->isSales() ? req.session.has(Rights::RetailEntry) || req.session.has(Rights::WholesaleEntry)
+                                         : req.session.has(kind->right);
+    if (!allowed)
+        return Outcome::refused(QStringLiteral("当前操作员没有“%1”权限！").arg(kind->right));
+    // The saved document: lines of an edit still in progress in some window are not part of it.
+    QList<DocumentLine> lines;
+    for (const DocumentLine& l : allLines(req.db, *kind, dh))
+        if (l.bj != Staging::Added)
+            lines << l;
+    const DocumentPrintout p = documentPrintout(req.db, *kind, *header, lines, req.session.operatorName);
+    job->form = p.form;
+    job->values = p.slotValues;
+    job->rows = p.rows;
+    return Outcome::done();
+}
+
+const bool printRegistered = Print::registerPrintSource("document", printDocument);
+const bool demoRegistered = SampleDocuments::install();
 
 const bool registered = registerCliCommand(
     {"doc", CliCommand::Needs::Operator, "doc hold|finish purchase|retail|wholesale|movement FILE|- ; doc unaudit|delete DH",
