@@ -1,0 +1,123 @@
+#include "widgets/ChildWindows.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QtTest>
+
+// At most one MDI child per class: open, or bring the open one forward.
+class TstChildWindows : public QObject
+{
+    Q_OBJECT
+
+    struct Frame
+    {
+        QMdiArea area;
+        ChildWindows children{&area};
+        int created = 0;
+        Frame() { area.resize(800, 600), area.show(); }
+        QWidget* open(const QString& key)
+        {
+            return children.open(key, [this, key]() -> QWidget* {
+                ++created;
+                auto* w = new QLabel(key);
+                w->setObjectName(key);
+                return w;
+            });
+        }
+        int visibleCount() const
+        {
+            int n = 0;
+            for (QMdiSubWindow* s : area.subWindowList())
+                n += s->isVisible() ? 1 : 0;
+            return n;
+        }
+    };
+
+private slots:
+    void secondOpenBringsTheFirstForward()
+    {
+        Frame f;
+        QWidget* goods = f.open("TFsp1");
+        QWidget* suppliers = f.open("TFghs1");
+        QCOMPARE(f.area.activeSubWindow()->widget(), suppliers);
+        QWidget* again = f.open("TFsp1");
+        QCOMPARE(again, goods);
+        QCOMPARE(f.created, 2);
+        QCOMPARE(f.visibleCount(), 2);
+        QCOMPARE(f.area.activeSubWindow()->widget(), goods);
+    }
+
+    void minimisedWindowIsRestored()
+    {
+        Frame f;
+        QWidget* goods = f.open("TFsp1");
+        QMdiSubWindow* sub = f.children.subWindow("TFsp1");
+        sub->showMinimized();
+        QVERIFY(sub->isMinimized());
+        QCOMPARE(f.open("TFsp1"), goods);
+        QVERIFY(!sub->isMinimized());
+        QCOMPARE(f.created, 1);
+    }
+
+    void closedWindowIsCreatedAgainAndFreed()
+    {
+        Frame f;
+        QPointer<QWidget> first = f.open("TFsp1");
+        f.children.subWindow("TFsp1")->close();
+        // Closed but not yet deleted: it no longer counts as open.
+        QVERIFY(!f.children.find("TFsp1"));
+        QWidget* second = f.open("TFsp1");
+        QVERIFY(second != first.data());
+        QCOMPARE(f.created, 2);
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(f.visibleCount(), 1);
+    }
+
+    void windowClosingItselfLeavesNoEmptyFrame()
+    {
+        Frame f;
+        QWidget* goods = f.open("TFsp1");
+        goods->setAttribute(Qt::WA_DeleteOnClose);
+        goods->close(); // the window's own "关闭"
+        QTRY_COMPARE(f.area.subWindowList().size(), 0);
+        QVERIFY(!f.children.find("TFsp1"));
+    }
+
+    void windowsInsideFindTheirManager()
+    {
+        Frame f;
+        QWidget* goods = f.open("TFsp1");
+        auto* inner = new QLabel(goods);
+        QCOMPARE(ChildWindows::of(inner), &f.children);
+        QCOMPARE(ChildWindows::of(&f.area), &f.children);
+        QLabel outside;
+        QCOMPARE(ChildWindows::of(&outside), nullptr);
+    }
+
+    void declaredTitleButtonsAreKept()
+    {
+        Frame f;
+        f.children.open("chart", [] {
+            auto* w = new QLabel("chart");
+            w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint);
+            return w;
+        });
+        const Qt::WindowFlags flags = f.children.subWindow("chart")->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    }
+
+    void failedCreationOpensNothing()
+    {
+        Frame f;
+        QCOMPARE(f.children.open("x", [] { return nullptr; }), nullptr);
+        QCOMPARE(f.area.subWindowList().size(), 0);
+    }
+};
+
+QTEST_MAIN(TstChildWindows)
+#include "tst_childwindows_ui.moc"
