@@ -4,6 +4,9 @@
 #include "core/ui/MenuWindows.h"
 
 #include "core/ui/AboutBox.h"
+#include "purchasing/ui/TFtjcgd1.h"
+#include "sales/ui/TFtjxsd1.h"
+#include "sales/ui/TFzhaoling1.h"
 #include "widgets/AppContext.h"
 
 void notYetAvailable(QWidget* parent, AppContext& ctx, const QString& caption)
@@ -29,9 +32,9 @@ const QList<MenuEntry>& menuEntries()
         {"N203", notYetAvailable}, // TFkh1 客户资料
         {"N204", notYetAvailable}, // TFyg1 员工资料
         // 日常业务
-        {"N301", notYetAvailable}, // TFtjcgd1 采购
-        {"N302", notYetAvailable}, // TFtjxsd1 零售
-        {"N303", notYetAvailable}, // TFtjpfd1 批发
+        {"N301", child<TFtjcgd1>()}, // 采购
+        {"N302", child<TFtjxsd1>()}, // 零售
+        {"N303", child<TFtjpfd1>()}, // 批发
         {"N304", notYetAvailable}, // TFtjrkd1 库存异动
         // 查询统计
         {"N401", notYetAvailable}, // TFcggl1 采购单据
@@ -55,7 +58,7 @@ const QList<MenuEntry>& menuEntries()
         {"N607", notYetAvailable}, // TFsztj1 进销存财综合统计表
         // 帮助
         {"N802", notYetAvailable}, // TFntoc1 金额大小写转换
-        {"N811", notYetAvailable}, // TFzhaoling1 找零钱工具
+        {"N811", child<TFzhaoling1>()}, // 找零钱工具
         {"N809", modal<AboutBox>()},
     };
     return entries;

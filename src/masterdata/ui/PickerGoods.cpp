@@ -179,7 +179,8 @@ TFsp2* TFsp2::current(const QWidget* caller)
 {
     if (ChildWindows* frame = ChildWindows::of(caller))
         return static_cast<TFsp2*>(frame->find(ChildWindows::keyOf<TFsp2>()));
-    return looseGoodsPicker().data();
+    TFsp2* p = looseGoodsPicker().data();
+    return p && p->isVisible() ? p : nullptr; // a closed one waits for its deletion
 }
 
 void TFsp2::closeFor(const QWidget* caller)

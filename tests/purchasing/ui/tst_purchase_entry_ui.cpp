@@ -43,7 +43,7 @@ private slots:
     void init()
     {
         shop = std::make_unique<Shop>();
-        shop->goods("G1", "水泥P.O42.5", "10", "100", "10", "60");
+        shop->goods("G1", "水泥P.O42.5", "10", "100", "10", "12");
         open();
     }
     void cleanup()
@@ -62,9 +62,9 @@ private slots:
         QVERIFY(box(w.get(), "jsr")->hasFocus());
     }
 
-    // Stock 10 / 100.00 / 10.00; purchase 5 at 60 → 15 / 160.00 / 10.67; return −3 at 12 →
-    // 12 / 124.00 / 10.33; un-audit of the purchase → 7 / 64.00 / 9.14; return of 7 at 10 →
-    // 0 / 0.00 / 9.14.
+    // Stock 10 / 100.00 / 10.00; purchase 5 for 60.00 → 15 / 160.00 / 10.67; return −3 for
+    // −36.00 → 12 / 124.00 / 10.33; un-audit of the purchase → 7 / 64.00 / 9.14; return of 7
+    // for −70.00 → 0 / 0.00 / 9.14.
     void workedExampleThroughTheWindow()
     {
         shop->employee("李四");
@@ -86,7 +86,7 @@ private slots:
         // A scanned code fills name, price and stock; Enter goes on to the quantity.
         type(w.get(), "txm", "G1");
         QCOMPARE(box(w.get(), "ppgg")->text(), QStringLiteral("水泥P.O42.5"));
-        QCOMPARE(box(w.get(), "jg")->text(), QStringLiteral("60"));
+        QCOMPARE(box(w.get(), "jg")->text(), QStringLiteral("12"));
         QCOMPARE(box(w.get(), "kcsl")->text(), QStringLiteral("10"));
         QTest::keyClick(box(w.get(), "txm"), Qt::Key_Return);
         QVERIFY(box(w.get(), "sl")->hasFocus());
@@ -95,8 +95,8 @@ private slots:
         QVERIFY(box(w.get(), "txm")->hasFocus());
         QCOMPARE(box(w.get(), "txm")->text(), QString());
         QCOMPARE(box(w.get(), "sl")->text(), QStringLiteral("5"));
-        QCOMPARE(box(w.get(), "hjje")->text(), QStringLiteral("300"));
-        QCOMPARE(box(w.get(), "sfe")->text(), QStringLiteral("300"));
+        QCOMPARE(box(w.get(), "hjje")->text(), QStringLiteral("60"));
+        QCOMPARE(box(w.get(), "sfe")->text(), QStringLiteral("60"));
         const QString first = dh();
         key(w.get(), Qt::Key_F8);
         QCOMPARE(shop->prompt.texts(), QStringList());
@@ -116,7 +116,8 @@ private slots:
         key(w.get(), Qt::Key_F8);
         QCOMPARE(shop->prompt.texts(), QStringList());
         QCOMPARE(shop->stock("G1"), QStringLiteral("0 0.00 9.14"));
-        QCOMPARE(shop->count("SELECT count(*) FROM fkfx WHERE bz='采购业务'"), 3);
+        // Three payments made; the un-audit took the first one back.
+        QCOMPARE(shop->count("SELECT count(*) FROM fkfx WHERE bz='采购业务'"), 2);
     }
 
     void pricesAndQuantitiesRoundOnLeaving_data()
@@ -312,7 +313,7 @@ private slots:
         QCOMPARE(dh(), QStringLiteral("CGD20261212001"));
         QCOMPARE(box(w.get(), "ghs")->text(), QStringLiteral("东方建材"));
         QCOMPARE(box(w.get(), "hjsl")->text(), QStringLiteral("3"));
-        QCOMPARE(box(w.get(), "sfe")->text(), QStringLiteral("180"));
+        QCOMPARE(box(w.get(), "sfe")->text(), QStringLiteral("36"));
         QCOMPARE(child<DataGrid>(w.get(), "DBGrid1")->rowCount(), 1);
         QCOMPARE(child<QDateEdit>(w.get(), "DateTimePicker1")->date(), QDate(2026, 12, 12));
         child<QDateEdit>(w.get(), "DateTimePicker1")->setDate(QDate(2026, 12, 13));
@@ -362,7 +363,7 @@ private slots:
             QVERIFY(sl->hasFocus());
             sl->selectAll();
             QTest::keyClicks(sl, "4");
-            QCOMPARE(dlg->findChild<QLineEdit*>("je")->text(), QStringLiteral("240.00"));
+            QCOMPARE(dlg->findChild<QLineEdit*>("je")->text(), QStringLiteral("48.00"));
             QTest::keyClick(sl, Qt::Key_Return);
         });
         key(w.get(), Qt::Key_F12);
