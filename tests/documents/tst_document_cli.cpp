@@ -1,0 +1,202 @@
+#include "DocTestKit.h"
+
+#include "core/Operators.h"
+
+#include <QProcess>
+
+using namespace kit;
+
+namespace {
+
+struct Run
+{
+    int code = -1;
+    QString out;
+    QString lastError;
+};
+
+Run cli(const TestDb& t, const QStringList& args, const QByteArray& input = {},
+        const QString& user = QStringLiteral("系统管理员"))
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("HUIZHAN_CLI"),
+            QStringList{"--db", t.path(), "--user", user, "--password", "888", "--today", "2026-12-12"} + args);
+    if (!input.isNull()) {
+        p.write(input);
+        p.closeWriteChannel();
+    }
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    const QStringList err = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    r.lastError = err.isEmpty() ? QString() : err.last();
+    return r;
+}
+
+QString writeJson(const TestDb& t, const QString& name, const QByteArray& json)
+{
+    const QString path = t.dir() + "/" + name;
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(json);
+    return path;
+}
+
+} // namespace
+
+class TestDocumentCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariable("HUIZHAN_CLI").isEmpty())
+            QSKIP("HUIZHAN_CLI not set");
+    }
+
+    void purchaseWorkedExample()
+    {
+        TestDb t;
+        addGoods(t.db(), {"SN425", "水泥425", "包", "10", "100", "10", "12"});
+        const QString buy = writeJson(t, "buy.json",
+                                      R"({"jsr":"李四","ghs":"东方建材","lines":[{"txm":"SN425","sl":"5"}]})");
+        Run r = cli(t, {"doc", "finish", "purchase", buy});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QString("CGD20261212001"));
+        QCOMPARE(stock(t.db(), "SN425"), QString("15 160.00 10.67"));
+        // Numbers in JSON work as typed text; "sfe" absent means paid in full.
+        r = cli(t, {"doc", "finish", "purchase", "-"},
+                R"({"jsr":"李四","ghs":"东方建材","rq":"2026-12-11","lines":[{"txm":"SN425","sl":-3,"jg":12}]})");
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QString("CGD20261212002"));
+        QCOMPARE(stock(t.db(), "SN425"), QString("12 124.00 10.33"));
+        QCOMPARE(count(t.db(), "SELECT je FROM fkfx WHERE dh='CGD20261212002' AND rq='2026-12-11'"), -360000);
+        r = cli(t, {"doc", "unaudit", "CGD20261212001"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(stock(t.db(), "SN425"), QString("7 64.00 9.14"));
+        r = cli(t, {"doc", "finish", "purchase", "-"},
+                R"({"jsr":"李四","ghs":"东方建材","lines":[{"txm":"SN425","sl":"-7","jg":"10"}]})");
+        QCOMPARE(r.code, 0);
+        QCOMPARE(stock(t.db(), "SN425"), QString("0 0.00 9.14"));
+        r = cli(t, {"doc", "unaudit", "CGD20261212001"});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.lastError, QString("本单据已经反审！"));
+    }
+
+    void salesAndReceipts()
+    {
+        TestDb t;
+        addGoods(t.db(), {"G1", "水泥", "包", "10", "50", "5", "4", "8", "7"});
+        Run r = cli(t, {"doc", "finish", "retail", "-"},
+                    R"({"jsr":"李四","kh":"散客","sse":"0","lines":[{"txm":"G1","sl":"3"},{"txm":"G1","sl":"-1"}]})");
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QString("XSD20261212001"));
+        QCOMPARE(stock(t.db(), "G1"), QString("8 40.00 5.00"));
+        QCOMPARE(count(t.db(), "SELECT count(*) FROM xsfx"), 2);
+        QCOMPARE(count(t.db(), "SELECT count(*) FROM skfx"), 0);
+        QCOMPARE(count(t.db(), "SELECT qk FROM xsglz"), 160000);
+        r = cli(t, {"doc", "finish", "wholesale", "-"},
+                R"({"jsr":"李四","kh":"甲公司","lines":[{"txm":"G1","sl":"-3","jg":"10"}],"sse":"-30"})");
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QString("PFD20261212001"));
+        QCOMPARE(count(t.db(), "SELECT je FROM skfx WHERE bz='批发业务'"), -300000);
+        const QString pdf = t.dir() + "/doc.pdf";
+        r = cli(t, {"print", "document", "XSD20261212001", "--pdf", pdf});
+        QCOMPARE(r.code, 0);
+        QVERIFY(QFileInfo(pdf).size() > 1000);
+    }
+
+    // Hold, then finish the held document by its number: same number, the file's lines replace
+    // the held ones.
+    void holdThenFinish()
+    {
+        TestDb t;
+        addGoods(t.db(), {"A", "水泥", "包", "0", "0", "0", "10"});
+        addGoods(t.db(), {"B", "砂子", "吨", "0", "0", "0", "80"});
+        Run r = cli(t, {"doc", "hold", "purchase", "-"},
+                    R"({"jsr":"李四","ghs":"东方","lines":[{"txm":"A","sl":"1"}]})");
+        QCOMPARE(r.code, 0);
+        const QString dh = r.out;
+        r = cli(t, {"doc", "finish", "purchase", "-"},
+                QString(R"({"dh":"%1","jsr":"李四","ghs":"东方","lines":[{"txm":"B","sl":"2","jg":"75.5"}]})")
+                    .arg(dh).toUtf8());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, dh);
+        QCOMPARE(stock(t.db(), "A"), QString("0 0.00 0.00"));
+        QCOMPARE(stock(t.db(), "B"), QString("2 151.00 75.50"));
+        QCOMPARE(count(t.db(), "SELECT count(*) FROM cgglc"), 1);
+        QCOMPARE(count(t.db(), "SELECT count(*) FROM cgglz WHERE shbj='已审核'"), 1);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        const QStringList finishP{"doc", "finish", "purchase", "-"};
+        QTest::newRow("shared code") << finishP << QByteArray(R"({"jsr":"李","ghs":"东","lines":[{"txm":"B","sl":"1"}]})")
+                                     << 1 << "商品不可为空！";
+        QTest::newRow("unknown code") << finishP << QByteArray(R"({"jsr":"李","ghs":"东","lines":[{"txm":"Z","sl":"1"}]})")
+                                      << 1 << "商品不可为空！";
+        QTest::newRow("no handler") << finishP << QByteArray(R"({"ghs":"东","lines":[{"txm":"A","sl":"1"}]})") << 1
+                                    << "经办人不可为空！";
+        QTest::newRow("zero quantity") << finishP << QByteArray(R"({"jsr":"李","ghs":"东","lines":[{"txm":"A","sl":"0.001"}]})")
+                                       << 1 << "数量不可为零！";
+        QTest::newRow("refund paid -120")
+            << finishP << QByteArray(R"({"jsr":"李","ghs":"东","yhe":"-0.5","sfe":"-120","lines":[{"txm":"A","sl":"-10"}]})")
+            << 1 << "退款单据，实付额不可小于应付额！";
+        QTest::newRow("retail write-off at finish")
+            << QStringList{"doc", "finish", "retail", "-"}
+            << QByteArray(R"({"jsr":"李","kh":"散客","yhe":"-1","lines":[{"txm":"A","sl":"1"}]})") << 1
+            << "收款单据， 抹零额不可为负数！";
+        QTest::newRow("no lines") << finishP << QByteArray(R"({"jsr":"李","ghs":"东"})") << 1 << "明细不可为空！";
+        QTest::newRow("bad kind") << QStringList{"doc", "finish", "refund", "-"} << QByteArray("{}") << 2 << "";
+        QTest::newRow("not json") << finishP << QByteArray("[1,2") << 1 << "";
+        QTest::newRow("unaudit unknown") << QStringList{"doc", "unaudit", "CGD20991231001"} << QByteArray() << 1
+                                         << "没有单据可反审，请先查询！";
+    }
+    void refusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, json);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        TestDb t;
+        addGoods(t.db(), {"A", "水泥", "包", "0", "0", "0", "10", "12"});
+        addGoods(t.db(), {"B", "砂子", "吨", "0", "0", "0", "80"});
+        addGoods(t.db(), {"B", "砂子", "袋", "0", "0", "0", "8"});
+        const Run r = cli(t, args, json);
+        QCOMPARE(r.code, code);
+        if (!message.isEmpty())
+            QCOMPARE(r.lastError, message);
+        // Nothing of a refused document stays behind, staged lines included.
+        for (const char* table : {"cgglz", "cgglc", "xsglz", "xsglc", "cgfx", "fkfx"})
+            QCOMPARE(count(t.db(), QString("SELECT count(*) FROM %1").arg(table)), 0);
+    }
+
+    void rights()
+    {
+        TestDb t;
+        addGoods(t.db(), {"A", "水泥", "包", "0", "0", "0", "10", "12"});
+        Operators::addOperator(t.db(), "收银员", "888");
+        Operators::setRights(t.db(), "收银员", {Rights::RetailEntry});
+        Run r = cli(t, {"doc", "finish", "purchase", "-"},
+                    R"({"jsr":"李","ghs":"东","lines":[{"txm":"A","sl":"1"}]})", "收银员");
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.lastError, QString("当前操作员没有“采购开单”权限！"));
+        r = cli(t, {"doc", "finish", "retail", "-"}, R"({"jsr":"李","kh":"散客","lines":[{"txm":"A","sl":"1"}]})",
+                "收银员");
+        QCOMPARE(r.code, 0);
+        QCOMPARE(count(t.db(), "SELECT count(*) FROM xsglz WHERE zhidan='收银员'"), 1);
+        // The sales documents window opens for either sales right.
+        r = cli(t, {"doc", "unaudit", "XSD20261212001"}, {}, "收银员");
+        QCOMPARE(r.code, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocumentCli)
+#include "tst_document_cli.moc"
