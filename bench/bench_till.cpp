@@ -76,6 +76,30 @@ int main(int argc, char** argv)
     }
     const double bareMs = timer.nsecsElapsed() / 1e6;
 
+    // Bare SQL of a whole scan: the SELECT by code, the INSERT of the line (its own commit, as
+    // the window's), and reading the sale's lines back for the grid and the totals.
+    timer.restart();
+    {
+        Query pick(t.db(), "SELECT id, txm, ppgg, dw, kcsl, kcjg, xjls FROM sp WHERE txm=?");
+        Query ins(t.db(), "INSERT INTO xsglc (dh, txm, ppgg, dw, sl, jg, je, cbjg, cbje, maoli, bj)"
+                          " VALUES (?,?,?,?,?,?,?,?,?,?,'dz')");
+        Query lines(t.db(), "SELECT id, txm, ppgg, dw, sl, jg, je FROM xsglc WHERE dh=? AND bj<>'ds' ORDER BY id");
+        int n = 0;
+        for (const QString& c : codes) {
+            const QString dh = QStringLiteral("BENCH%1").arg(n++ / linesPerSale);
+            pick.add(c).exec();
+            pick.next();
+            const Decimal4 price = pick.number("xjls"), cost = pick.number("kcjg");
+            ins.add(dh).add(pick.text("txm")).add(pick.text("ppgg")).add(pick.text("dw")).add(Decimal4::fromInt(1))
+                .add(price).add(price).add(cost).add(cost).add(price - cost).exec();
+            lines.add(dh).exec();
+            while (lines.next())
+                found += lines.integer("id") > 0;
+        }
+    }
+    const double bareScanMs = timer.nsecsElapsed() / 1e6;
+    t.db().exec("DELETE FROM xsglc");
+
     TFtjxsd1 w(ctx);
     w.show();
     QApplication::setActiveWindow(&w);
@@ -96,6 +120,7 @@ int main(int argc, char** argv)
     for (const QString& c : codes) {
         if (lines == linesPerSale) {
             QTest::keyClick(txm, Qt::Key_F5);
+            sl->setText("1"); // a new sale starts with quantity 0
             lines = 0;
         }
         txm->setFocus();
@@ -115,6 +140,8 @@ int main(int argc, char** argv)
     std::printf("goods %d, scans %d (found %lld)\n", goods, scans, found);
     std::printf("bare SELECT by code:          %8.3f ms per scan\n", bareMs / scans);
     std::printf("window lookup (whole code):   %8.3f ms per scan  ratio %.1f\n", lookupMs / scans, lookupMs / bareMs);
-    std::printf("typed scan to added line:     %8.3f ms per scan  ratio %.1f\n", scanMs / scans, scanMs / bareMs);
+    std::printf("bare SQL of a whole scan:     %8.3f ms per scan\n", bareScanMs / scans);
+    std::printf("typed scan to added line:     %8.3f ms per scan  ratio %.1f (against the whole-scan SQL)\n",
+                scanMs / scans, scanMs / bareScanMs);
     return 0;
 }
