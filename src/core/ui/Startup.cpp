@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 #include <memory>
@@ -76,6 +77,9 @@ int run(AppContext& ctx, const Options& options)
             return 0;
     }
 
+    // Fill the screen even where no window manager honours the maximised state.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        main.setGeometry(screen->availableGeometry());
     main.showMaximized();
     QApplication::setQuitOnLastWindowClosed(true);
     const int code = QApplication::exec();
