@@ -45,12 +45,14 @@ public:
     explicit DataGrid(QWidget* parent = nullptr);
     ~DataGrid() override;
 
-    // Runs the query (positional '?' arguments, always bound) and lists its rows. Titles come
-    // from captionTable unless overridden. False (and an empty, closed grid) when the statement
-    // fails; lastError() tells why.
+    // Runs the query (positional '?' arguments, always bound; a Decimal4 binds as ten-thousandths,
+    // a QDate as 'yyyy-mm-dd') and lists its rows, the first one current. Titles come from
+    // captionTable unless overridden. A title sort stays in force and is applied to the new rows.
+    // False (and an empty, closed grid) when the statement fails; lastError() tells why.
     bool setQuery(const Db& db, const QString& sql, const QVariantList& args = {},
                   const QString& captionTable = {});
-    // Runs the same statement again, keeping the sort and, where it still exists, the row.
+    // Runs the same statement again, keeping the sort and the current position (the last row
+    // when the list got shorter).
     bool reload();
     // No rows; the columns and the query stay.
     void clear();
