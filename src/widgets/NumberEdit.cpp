@@ -1,6 +1,7 @@
 #include "widgets/NumberEdit.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QValidator>
 
 namespace {
@@ -97,6 +98,16 @@ void NumberEdit::focusOutEvent(QFocusEvent* e)
     if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason)
         normalize();
     QLineEdit::focusOutEvent(e);
+}
+
+void NumberEdit::keyPressEvent(QKeyEvent* e)
+{
+    // A digit or minus typed after the lone "0" replaces it ("7", not "07"); a point extends it.
+    const QString typed = e->text();
+    if (text() == u"0" && !hasSelectedText() && typed.size() == 1
+        && ((typed[0] >= u'1' && typed[0] <= u'9') || typed[0] == u'0' || typed[0] == u'-'))
+        selectAll();
+    QLineEdit::keyPressEvent(e);
 }
 
 void NumberEdit::onTextChanged(const QString& text)

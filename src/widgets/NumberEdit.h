@@ -34,6 +34,7 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void onTextEdited(const QString& text);

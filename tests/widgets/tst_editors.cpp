@@ -119,6 +119,15 @@ void TestEditors::numberEmptiedBecomesZeroAtOnce()
     // The zero is replaced by the next digit, not followed by it.
     QTest::keyClicks(f.edit, "7");
     QCOMPARE(f.edit->text(), QString("7"));
+    // Even with the cursor after the zero, a digit replaces it and a point extends it.
+    f.edit->setText("0");
+    f.edit->end(false);
+    QTest::keyClicks(f.edit, "8");
+    QCOMPARE(f.edit->text(), QString("8"));
+    f.edit->setText("0");
+    f.edit->end(false);
+    QTest::keyClicks(f.edit, ".5");
+    QCOMPARE(f.edit->text(), QString("0.5"));
 
     QSignalSpy edited(f.edit, &NumberEdit::valueEdited);
     f.edit->setValue(*Decimal4::parse("12.5"));
