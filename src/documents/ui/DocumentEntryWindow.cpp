@@ -393,10 +393,13 @@ void DocumentEntryWindow::reloadGrid()
                             .arg(m_kind.lineTable);
     m_grid->setQuery(m_ctx.db(), sql, {number(), Staging::Deleted}, m_kind.lineTable);
     m_grid->setHidden("id");
-    static const QList<QPair<QString, QString>> titles = {{"txm", "编码"}, {"ppgg", "商品名称"}, {"dw", "单位"},
-                                                          {"sl", "数量"},  {"jg", "单价"},      {"je", "金额"}};
-    for (const auto& [f, t] : titles)
+    static const QList<std::tuple<QString, QString, int>> columns = {
+        {"txm", "编码", 130}, {"ppgg", "商品名称", 280}, {"dw", "单位", 60},
+        {"sl", "数量", 90},   {"jg", "单价", 100},       {"je", "金额", 110}};
+    for (const auto& [f, t, width] : columns) {
         m_grid->setTitle(f, t);
+        m_grid->setColumnWidth(f, width);
+    }
     m_grid->setFormat("jg", DataGrid::Format::Fixed2);
     m_grid->setFormat("je", DataGrid::Format::Fixed2);
     m_grid->setFormat("sl", DataGrid::Format::Plain);

@@ -1,9 +1,9 @@
 #include "masterdata/ui/PickerGoods.h"
 
 #include "core/Db.h"
-#include "core/ui/MenuWindows.h"
 #include "masterdata/NameLists.h"
 #include "masterdata/ui/PickerPanel.h"
+#include "masterdata/ui/TFtjsp1.h"
 #include "widgets/AppContext.h"
 #include "widgets/ChildWindows.h"
 #include "widgets/DataGrid.h"
@@ -48,6 +48,16 @@ QPointer<TFsp2>& looseGoodsPicker()
     return p;
 }
 
+// "新增": the goods dialog in add mode; each article saved there shows in the list at once.
+void addGoodsThenReload(AppContext& ctx, QWidget* parent, GoodsPickerList* list)
+{
+    TFtjsp1 dlg(ctx, parent);
+    dlg.setAddMode();
+    QObject::connect(&dlg, &TFtjsp1::saved, list, [list] { list->reload(); });
+    dlg.exec();
+    list->reload();
+}
+
 } // namespace
 
 GoodsPickerList::GoodsPickerList(AppContext& ctx, PickerPanel* panel, const QStringList& columns)
@@ -69,8 +79,10 @@ void GoodsPickerList::list(const QString& where, const QVariantList& args)
     g->setQuery(m_ctx.db(), sql, args, "sp");
     g->setHidden("id");
     for (const auto& [field, title] : goodsTitles())
-        if (g->columnOf(field) >= 0)
+        if (g->columnOf(field) >= 0) {
             g->setTitle(field, title);
+            g->setColumnWidth(field, field == u"ppgg" ? 200 : field == u"txm" ? 110 : 72);
+        }
 }
 
 void GoodsPickerList::load()
@@ -223,8 +235,7 @@ void TFsp2::choose()
 
 void TFsp2::addGoods()
 {
-    notYetAvailable(this, m_ctx, QStringLiteral("新增商品资料"));
-    m_list->reload();
+    addGoodsThenReload(m_ctx, this, m_list);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -240,10 +251,7 @@ TFsp3::TFsp3(AppContext& ctx, const QString& caption, const QString& mode, QWidg
     layout->addWidget(m_panel);
     resize(720, 420);
     connect(m_panel, &PickerPanel::chooseRequested, this, &TFsp3::choose);
-    connect(m_panel, &PickerPanel::addRequested, this, [this] {
-        notYetAvailable(this, m_ctx, QStringLiteral("新增商品资料"));
-        m_list->reload();
-    });
+    connect(m_panel, &PickerPanel::addRequested, this, [this] { addGoodsThenReload(m_ctx, this, m_list); });
     connect(m_panel, &PickerPanel::closeRequested, this, &QDialog::reject);
     m_list->load();
 }

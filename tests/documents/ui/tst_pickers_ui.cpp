@@ -6,9 +6,13 @@
 #include "masterdata/ui/PickerGoods.h"
 #include "masterdata/ui/PickerPanel.h"
 #include "masterdata/ui/PickerParties.h"
+#include "masterdata/ui/TFtjsp1.h"
+#include "widgets/ChildWindows.h"
 #include "purchasing/ui/TFtjcgd1.h"
 #include "sales/ui/TFtjxsd1.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -180,6 +184,59 @@ private slots:
         QCOMPARE(shop->number("SELECT jg FROM xsglc WHERE txm='P001'").toPlain(), QStringLiteral("4"));
         QCOMPARE(box(&retail, "hjsl")->text(), QStringLiteral("1"));
         purchase.closeWindow();
+    }
+
+    // "新增" opens the goods dialog; an article saved there is listed at once.
+    void addedGoodsShowAtOnce()
+    {
+        TFsp3 picker(shop->ctx, QStringLiteral("选择商品"), "kchs");
+        QCOMPARE(picker.panel()->grid()->rowCount(), 6);
+        int listedWhileOpen = -1;
+        onModal([&](QDialog* dlg) {
+            auto* add = qobject_cast<TFtjsp1*>(dlg);
+            QVERIFY(add);
+            add->textBox("lb")->setText("水泥");
+            add->textBox("ppgg")->setText("快干水泥");
+            add->textBox("txm")->setText("K9");
+            add->textBox("dw")->setText("包");
+            add->save();
+            listedWhileOpen = picker.panel()->grid()->rowCount();
+            dlg->reject();
+        });
+        child<QPushButton>(&picker, "xin")->click();
+        QCOMPARE(listedWhileOpen, 7);
+        QCOMPARE(picker.panel()->grid()->rowCount(), 7);
+    }
+
+    // Inside the main frame: the goods picker is a child window beside the entry windows; keys
+    // act in the window that has the focus; closing an entry window closes the picker and
+    // drops its unsaved lines.
+    void insideTheFrame()
+    {
+        QMdiArea area;
+        auto* frame = new ChildWindows(&area);
+        area.resize(1400, 900);
+        show(area);
+        auto* purchase = frame->open<TFtjcgd1>(shop->ctx);
+        auto* retail = frame->open<TFtjxsd1>(shop->ctx);
+        QCOMPARE(frame->open<TFtjxsd1>(shop->ctx), retail); // one of each
+        child<QToolButton>(purchase, "SpeedButton3")->click();
+        TFsp2* picker = TFsp2::current(purchase);
+        QVERIFY(picker);
+        QCOMPARE(frame->find(ChildWindows::keyOf<TFsp2>()), picker);
+
+        type(purchase, "txm", "S1");
+        type(purchase, "sl", "2");
+        type(retail, "txm", "S1");
+        type(retail, "sl", "3");
+        box(purchase, "sl")->setFocus();
+        QTest::keyClick(box(purchase, "sl"), Qt::Key_F10);
+        QCOMPARE(shop->count("SELECT count(*) FROM cgglc"), 1);
+        QCOMPARE(shop->count("SELECT count(*) FROM xsglc"), 0);
+
+        frame->subWindow(ChildWindows::keyOf<TFtjcgd1>())->close();
+        QVERIFY(!TFsp2::current(retail) || !TFsp2::current(retail)->isVisible());
+        QCOMPARE(shop->count("SELECT count(*) FROM cgglc"), 0);
     }
 };
 

@@ -419,6 +419,17 @@ private slots:
         QCOMPARE(shop->count("SELECT count(*) FROM cgglz"), 0);
     }
 
+    void aDayOf999DocumentsClosesTheWindow()
+    {
+        w.reset();
+        shop->db().exec("INSERT INTO cgglz (dh, kdrq, rq, shbj) VALUES ('CGD20261212999', '2026-12-12', '2026-12-12', '已审核')");
+        w = std::make_unique<TFtjcgd1>(shop->ctx);
+        w->show();
+        QCOMPARE(shop->prompt.last(), QStringLiteral("每天录入不可超过999单！"));
+        QCOMPARE(shop->prompt.shown().last().look, Prompt::Look::Warn);
+        QTRY_VERIFY(!w->isVisible());
+    }
+
     void printRefusesAnEmptyDocument()
     {
         bool previewed = false;
