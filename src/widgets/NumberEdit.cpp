@@ -6,7 +6,8 @@
 
 namespace {
 
-// Digits, at most one '.', and a leading '-' when negatives are allowed. Partial forms ("",
+// Digits, at most one '.', and a leading '-' when negatives are allowed (full-width forms are
+// turned into these). Partial forms ("",
 // "-", ".", "7.") are acceptable while typing; leaving the box tidies them.
 class NumberValidator : public QValidator
 {
@@ -18,6 +19,16 @@ public:
 
     State validate(QString& input, int&) const override
     {
+        // A Chinese input method in full-width mode types "１２。５": read it as "12.5".
+        for (QChar& c : input) {
+            const char16_t u = c.unicode();
+            if (u >= 0xFF10 && u <= 0xFF19)
+                c = QChar(u'0' + (u - 0xFF10));
+            else if (u == 0xFF0E || u == 0x3002)
+                c = u'.';
+            else if (u == 0xFF0D)
+                c = u'-';
+        }
         int i = 0;
         if (m_allowNegative && input.startsWith(u'-'))
             i = 1;

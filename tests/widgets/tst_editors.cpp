@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -31,6 +32,20 @@ struct Form
     bool ready() { return QTest::qWaitForWindowActive(&window); }
     void leave() { other->setFocus(); }
 };
+
+// Typed as an operator would: ASCII by keys, anything else committed by the input method.
+void type(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClicks(w, QString(c));
+        } else {
+            QInputMethodEvent ime;
+            ime.setCommitString(QString(c));
+            QApplication::sendEvent(w, &ime);
+        }
+    }
+}
 
 void pickInCalendar(QDateEdit* edit, QDate date)
 {
@@ -80,6 +95,7 @@ void TestEditors::numberTypingAndLeaving_data()
     QTest::newRow("minus allowed") << true << false << "-1.005" << "-1.005" << "-1.01" << "-1.01";
     QTest::newRow("minus leads only") << true << false << "5-" << "5" << "5" << "5";
     QTest::newRow("one minus") << true << false << "--3" << "-3" << "-3" << "-3";
+    QTest::newRow("full-width") << true << false << "－１２。５" << "-12.5" << "-12.5" << "-12.5";
     QTest::newRow("lone minus") << true << false << "-" << "-" << "0" << "0";
     QTest::newRow("lone point") << false << false << "." << "." << "0" << "0";
     QTest::newRow("width capped") << false << false << "1234567890123" << "123456789012"
@@ -100,7 +116,7 @@ void TestEditors::numberTypingAndLeaving()
     f.edit->setFixed2OnLeave(fixed2);
     QSignalSpy edited(f.edit, &NumberEdit::valueEdited);
     f.edit->selectAll();
-    QTest::keyClicks(f.edit, typed);
+    type(f.edit, typed);
     QCOMPARE(f.edit->text(), whileTyping);
     QVERIFY(edited.count() > 0);
     f.leave();
