@@ -419,6 +419,22 @@ private slots:
         QCOMPARE(shop->count("SELECT count(*) FROM cgglz"), 0);
     }
 
+    // Another copy of the program saved this window's number first: the document is saved
+    // under the next free number, the operator is told, and numbering continues after it.
+    void aNumberTakenMeanwhileMovesOn()
+    {
+        QCOMPARE(dh(), QStringLiteral("CGD20261212001"));
+        shop->db().exec("INSERT INTO cgglz (dh, kdrq, rq, shbj, ghs) VALUES ('CGD20261212001', '2026-12-12', "
+                        "'2026-12-12', '未审核', '别家')");
+        header();
+        line("G1", "2");
+        key(w.get(), Qt::Key_F9);
+        QCOMPARE(shop->prompt.last(), QStringLiteral("单号CGD20261212001已被占用，本单已改存为CGD20261212002。"));
+        QCOMPARE(shop->text("SELECT ghs FROM cgglz WHERE dh='CGD20261212002'"), QStringLiteral("东方建材"));
+        QCOMPARE(shop->count("SELECT count(*) FROM cgglc WHERE dh='CGD20261212002' AND bj='yz'"), 1);
+        QCOMPARE(dh(), QStringLiteral("CGD20261212003"));
+    }
+
     void aDayOf999DocumentsClosesTheWindow()
     {
         w.reset();
