@@ -89,6 +89,40 @@ private slots:
         QCOMPARE(shop->count("SELECT count(*) FROM xsglc"), 0);
     }
 
+    // A code shared by two goods items, or unknown, finds nothing: only the picker can enter it.
+    void ambiguousCodeFindsNothing()
+    {
+        shop->goods("R1", "白水泥 袋装", "1", "6", "6", "5", "11", "8");
+        TFtjxsd1 w(shop->ctx);
+        show(w);
+        type(&w, "txm", "C5");
+        QCOMPARE(box(&w, "ppgg")->text(), QStringLiteral("石膏板"));
+        type(&w, "txm", "R1");
+        QCOMPARE(box(&w, "ppgg")->text(), QString());
+        QCOMPARE(box(&w, "jg")->text(), QStringLiteral("0"));
+        QCOMPARE(box(&w, "kcsl")->text(), QStringLiteral("0"));
+        key(&w, Qt::Key_F10);
+        QCOMPARE(shop->prompt.last(), QStringLiteral("商品不可为空！"));
+        QVERIFY(box(&w, "ppgg")->hasFocus());
+    }
+
+    // Opened before midnight, saved after it: the number keeps its day, kdrq is the new day, and
+    // the next number continues that sequence under the new date.
+    void saveAfterMidnight()
+    {
+        shop->clock.set(QDateTime(QDate(2026, 12, 12), QTime(23, 59)));
+        TFtjxsd1 w(shop->ctx);
+        show(w);
+        QCOMPARE(box(&w, "dh")->text(), QStringLiteral("XSD20261212001"));
+        header(&w);
+        line(&w, "R1", "1");
+        shop->clock.set(QDateTime(QDate(2026, 12, 13), QTime(0, 1)));
+        key(&w, Qt::Key_F8);
+        QCOMPARE(shop->prompt.texts(), QStringList());
+        QCOMPARE(shop->text("SELECT kdrq FROM xsglz WHERE dh='XSD20261212001'"), QStringLiteral("2026-12-13"));
+        QCOMPARE(box(&w, "dh")->text(), QStringLiteral("XSD20261213002"));
+    }
+
     void quantityRoundsToTwoDecimalsOnLeaving()
     {
         TFtjxsd1 w(shop->ctx);
