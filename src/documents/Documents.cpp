@@ -120,20 +120,7 @@ QList<DocumentHeader> heldDocuments(const Db& db, const DocumentKind& kind, cons
 
 Outcome startDocument(Db& db, const DocumentKind& kind, const Clock& clock)
 {
-    return guarded(
-        [&] {
-            WriteTransaction tx(db);
-            const Outcome n = nextNumber(db, kind, clock.today());
-            if (!n.ok)
-                return n;
-            // No header carries this number, so lines under it are leftovers of a run that ended
-            // without closing its window.
-            Query q(db, QStringLiteral("DELETE FROM %1 WHERE dh=?").arg(kind.lineTable));
-            q.add(n.detail).exec();
-            tx.commit();
-            return n;
-        },
-        &DocMsg::operationFailed);
+    return guarded([&] { return nextNumber(db, kind, clock.today()); }, &DocMsg::operationFailed);
 }
 
 Outcome openHeld(Db& db, const DocumentKind& kind, const QString& dh)

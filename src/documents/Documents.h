@@ -29,9 +29,9 @@ std::optional<DocumentHeader> readHeader(const Db& db, const DocumentKind& kind,
 QList<DocumentHeader> heldDocuments(const Db& db, const DocumentKind& kind, const QString& partyText,
                                     QDate from = {}, QDate to = {});
 
-// newClick: the next number of today (detail), or "每天录入不可超过999单！". Lines left staged
-// under that number by a run that ended without closing its window are dropped, so they never
-// reappear in the new document.
+// newClick: the next number of today (detail), or "每天录入不可超过999单！". A number with
+// lines staged under it (another window or copy at work, or a run that ended without closing its
+// window) is skipped, so no one else's lines ever appear in the new document.
 Outcome startDocument(Db& db, const DocumentKind& kind, const Clock& clock);
 
 // A choice in the chooser: checks that dh is a held document of the kind and starts its edit

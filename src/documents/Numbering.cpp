@@ -37,6 +37,14 @@ bool isTaken(const Db& db, const DocumentKind& kind, const QString& dh)
            > 0;
 }
 
+bool isInUse(const Db& db, const DocumentKind& kind, const QString& dh)
+{
+    return isTaken(db, kind, dh)
+           || scalar(db, QStringLiteral("SELECT count(*) FROM %1 WHERE dh=?").arg(kind.lineTable), {dh})
+                      .toLongLong()
+                  > 0;
+}
+
 } // namespace Numbering
 
 Outcome nextNumber(const Db& db, const DocumentKind& kind, QDate today)
@@ -48,10 +56,10 @@ Outcome nextNumber(const Db& db, const DocumentKind& kind, QDate today)
     int n = last.isNull() ? 0 : Numbering::sequenceOf(last.toString());
     if (n >= 999)
         return Outcome::refused(DocMsg::TooManyToday);
-    // Skip numbers saved meanwhile under another day's count (another copy of the program).
+    // Skip numbers saved under another day's count or still being entered elsewhere.
     for (++n; n <= 999; ++n) {
         const QString dh = Numbering::make(kind, today, n);
-        if (!Numbering::isTaken(db, kind, dh))
+        if (!Numbering::isInUse(db, kind, dh))
             return Outcome::done(dh);
     }
     return Outcome::refused(DocMsg::TooManyToday);

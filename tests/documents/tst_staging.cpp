@@ -161,16 +161,21 @@ private slots:
         QCOMPARE(h->hjje.toPlain(), QString("13"));
     }
 
-    // A new number never inherits lines left staged under it by a run that ended without
-    // closing its window.
-    void leftoversDroppedOnNewNumber()
+    // A new number never shares lines staged under it elsewhere: another copy of the program
+    // entering a document, or a run that ended without closing its window. Those lines stay.
+    void numberWithStagedLinesSkipped()
     {
         TestDb t;
-        Query(t.db(), "INSERT INTO cgglc (dh, txm, ppgg, dw, sl, jg, je, bj) VALUES "
-                      "('CGD20261212001','X','旧','个',10000,10000,10000,'dz')").exec();
+        const QString other = startDocument(t.db(), P, clock).detail;
+        QVERIFY(addLine(t.db(), P, other, {"X", "旧", "个", d("1"), d("1"), {}}).ok);
         const QString dh = startDocument(t.db(), P, clock).detail;
-        QCOMPARE(dh, QString("CGD20261212001"));
+        QCOMPARE(other, QString("CGD20261212001"));
+        QCOMPARE(dh, QString("CGD20261212002"));
         QCOMPARE(documentLines(t.db(), P, dh, false).size(), 0);
+        QCOMPARE(documentLines(t.db(), P, other, false).size(), 1);
+        // Abandoned, the first number is free again.
+        QVERIFY(abandonDocument(t.db(), P, other).ok);
+        QCOMPARE(startDocument(t.db(), P, clock).detail, QString("CGD20261212001"));
     }
 
     // The line editor on sales lines keeps the cost price and recomputes cost and profit;
