@@ -281,3 +281,42 @@ std::optional<PickedGoods> TFsp3::pick(AppContext& ctx, QWidget* parent, const Q
     dlg.exec();
     return dlg.chosen();
 }
+
+namespace {
+
+void setMarker(QWidget* caller, const QString& value)
+{
+    if (auto* sao = caller->findChild<QLineEdit*>(QStringLiteral("sao")))
+        sao->setText(value);
+    else
+        caller->setProperty("sao", value);
+}
+
+// The caller's boxes for code, name, unit, stock and record number, by mode.
+QStringList boxesOf(const QString& mode)
+{
+    if (mode == u"kchs")
+        return {"Edit5", "Edit6", "Edit7"};
+    const QString n = mode.right(1);
+    if (mode == u"zu1" || mode == u"zu2" || mode == u"chai1" || mode == u"chai2")
+        return {"txm" + n, "ppgg" + n, "dw" + n, "kcsl" + n, "spid" + n};
+    return {};
+}
+
+} // namespace
+
+std::optional<PickedGoods> TFsp3::pickInto(AppContext& ctx, QWidget* caller, const QString& caption,
+                                           const QString& mode)
+{
+    setMarker(caller, QStringLiteral("xuan"));
+    const std::optional<PickedGoods> g = pick(ctx, caller, caption, mode);
+    if (g) {
+        const QStringList values{g->txm, g->ppgg, g->dw, g->kcsl.toPlain(), QString::number(g->id)};
+        const QStringList boxes = boxesOf(mode);
+        for (int i = 0; i < boxes.size(); ++i)
+            if (auto* e = caller->findChild<QLineEdit*>(boxes.at(i)))
+                e->setText(values.at(i));
+    }
+    setMarker(caller, QStringLiteral("sao"));
+    return g;
+}

@@ -101,6 +101,12 @@ public:
     // Shows the picker modally; the chosen goods, or nothing when it was closed without a choice.
     static std::optional<PickedGoods> pick(AppContext& ctx, QWidget* parent, const QString& caption,
                                            const QString& mode);
+    // The whole hand-shake with a stock window: its marker (a child line edit "sao", else the
+    // property "sao") reads "xuan" while the picker is open and "sao" again whenever it closes;
+    // a choice fills the caller's boxes of the mode ("kchs": Edit5 Edit6 Edit7; "zu1"/"chai1":
+    // txm1 ppgg1 dw1 kcsl1 spid1; "zu2"/"chai2": the same ending in 2) in that order.
+    static std::optional<PickedGoods> pickInto(AppContext& ctx, QWidget* caller, const QString& caption,
+                                               const QString& mode);
 
     QString mode() const { return m_mode; }
     std::optional<PickedGoods> chosen() const { return m_chosen; }

@@ -105,6 +105,39 @@ private slots:
         QVERIFY(!closed.chosen());
     }
 
+    // The stock windows' hand-shake: marker "xuan" while open, "sao" after, boxes by mode.
+    void modalGoodsPickerFillsTheStockWindow()
+    {
+        QWidget caller;
+        QStringList seen;
+        for (const char* name : {"sao", "txm2", "ppgg2", "dw2", "kcsl2", "spid2"}) {
+            auto* e = new QLineEdit(&caller);
+            e->setObjectName(name);
+            connect(e, &QLineEdit::textChanged, &caller, [&seen, name] { seen << QString::fromLatin1(name); });
+        }
+        box(&caller, "sao")->setText("sao");
+        seen.clear();
+        QString markerWhileOpen;
+        onModal([&](QDialog* dlg) {
+            markerWhileOpen = box(&caller, "sao")->text();
+            type(dlg->findChild<QLineEdit*>("Edit1"), "B7");
+            QTest::keyClick(dlg->findChild<QLineEdit*>("Edit1"), Qt::Key_Return);
+        });
+        QVERIFY(TFsp3::pickInto(shop->ctx, &caller, QStringLiteral("选择零件"), "zu2"));
+        QCOMPARE(markerWhileOpen, QStringLiteral("xuan"));
+        QCOMPARE(box(&caller, "sao")->text(), QStringLiteral("sao"));
+        QCOMPARE(box(&caller, "ppgg2")->text(), QStringLiteral("胶水"));
+        QCOMPARE(box(&caller, "kcsl2")->text(), QStringLiteral("5"));
+        QVERIFY(box(&caller, "spid2")->text().toLongLong() > 0);
+        QCOMPARE(seen, (QStringList{"sao", "txm2", "ppgg2", "dw2", "kcsl2", "spid2", "sao"}));
+
+        // Closed without a choice: the boxes stay, the marker is "sao" again.
+        onModal([](QDialog* dlg) { dlg->reject(); });
+        QVERIFY(!TFsp3::pickInto(shop->ctx, &caller, QStringLiteral("选择零件"), "zu2"));
+        QCOMPARE(box(&caller, "ppgg2")->text(), QStringLiteral("胶水"));
+        QCOMPARE(box(&caller, "sao")->text(), QStringLiteral("sao"));
+    }
+
     void emptyListsWarn_data()
     {
         QTest::addColumn<QString>("which");
