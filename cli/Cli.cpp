@@ -2,8 +2,11 @@
 
 #include "core/Operators.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QProcessEnvironment>
 
 namespace {
@@ -85,7 +88,15 @@ void CliContext::printRow(const QStringList& cells)
 
 int runCli(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Laying out print pages needs fonts, and fonts need a GUI application; the offscreen
+    // platform needs no display.
+    const bool paints = std::any_of(argv + 1, argv + argc,
+                                    [](const char* a) { return qstrcmp(a, "print") == 0; });
+    if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> application(
+        paints ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    QCoreApplication& app = *application;
     CliContext ctx;
     QStringList args = app.arguments().mid(1);
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
