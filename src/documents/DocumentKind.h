@@ -22,7 +22,9 @@
 //   F12 editor:  Outcome r = changeLine(db, k, lineId, sl, jg);
 //   grid:        QList<DocumentLine> ls = documentLines(db, k, number, editing);  totalsOf(ls)
 //   F6 chooser:  QList<DocumentHeader> h = heldDocuments(db, k, partyText, from, to);
-//                Outcome r = openHeld(db, k, dh);  then readHeader(db, k, dh) for the boxes
+//                on a choice: abandonDocument(db, k, currentNumber) (so nothing of the document
+//                left behind stays staged), Outcome r = openHeld(db, k, dh), then
+//                readHeader(db, k, dh) for the boxes and documentLines(db, k, dh, true)
 //   F7:          if (auto refusal = checkDraft(k, draft, SaveAction::Print)) show it;
 //   F8 / F9:     Outcome r = saveDocument(db, k, draft, SaveAction::Finish / Hold, session, clock);
 //                r.ok: r.detail is the saved number; a non-empty r.message on success is a

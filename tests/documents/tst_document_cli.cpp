@@ -131,6 +131,31 @@ private slots:
         QCOMPARE(count(t.db(), "SELECT count(*) FROM cgglz WHERE shbj='已审核'"), 1);
     }
 
+    // Movements through the CLI, then the management window's delete: stock stays as posted.
+    void movementAndDelete()
+    {
+        TestDb t;
+        addGoods(t.db(), {"G1", "钢管", "根", "10", "80", "8"});
+        Run r = cli(t, {"doc", "finish", "movement", "-"},
+                    R"({"jsr":"李四","lx":"报损","lines":[{"txm":"G1","sl":"-3"}]})");
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QString("YDD20261212001"));
+        QCOMPARE(stock(t.db(), "G1"), QString("7 56.00 8.00"));
+        QCOMPARE(count(t.db(), "SELECT jg FROM rkglc"), 80000); // priced at the stock cost
+        r = cli(t, {"doc", "finish", "movement", "-"}, R"({"jsr":"李四","lines":[{"txm":"G1","sl":"1"}]})");
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.lastError, QString("异动原因不可为空！"));
+        r = cli(t, {"doc", "delete", "YDD20261212001"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(count(t.db(), "SELECT count(*) FROM rkglz"), 0);
+        QCOMPARE(count(t.db(), "SELECT count(*) FROM rkglc"), 0);
+        QCOMPARE(count(t.db(), "SELECT count(*) FROM rkfx"), 0);
+        QCOMPARE(stock(t.db(), "G1"), QString("7 56.00 8.00"));
+        r = cli(t, {"doc", "delete", "YDD20261212001"});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.lastError, QString("没有单据可删除！"));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QStringList>("args");
