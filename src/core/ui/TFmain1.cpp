@@ -387,6 +387,15 @@ void TFmain1::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    // Each open window closes by its own rules first; one that stays open (its operator chose to
+    // keep unsaved work) keeps the program running.
+    m_area->closeAllSubWindows();
+    for (QMdiSubWindow* sub : m_area->subWindowList()) {
+        if (sub->isVisible()) {
+            e->ignore();
+            return;
+        }
+    }
     if (m_ctx.prompt().ask(QStringLiteral("退出时需要备份数据吗？"), Prompt::Buttons::YesNo, this)) {
         QAction* backup = item(QStringLiteral("N105"));
         openEntry(QStringLiteral("N105"), backup->text());

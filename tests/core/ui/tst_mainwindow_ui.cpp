@@ -317,6 +317,27 @@ private slots:
         QCOMPARE(s.f.prompt.shown().at(1).look, Prompt::Look::Ask);
     }
 
+    void windowKeepingItsWorkKeepsTheProgram()
+    {
+        Shown s({});
+        s.w->showChart();
+        struct Stubborn : QLabel
+        {
+            bool keep = true;
+            void closeEvent(QCloseEvent* e) override { keep ? e->ignore() : e->accept(); }
+        };
+        auto* stubborn = static_cast<Stubborn*>(s.w->children().open("stubborn", [] { return new Stubborn; }));
+        s.f.prompt.answer(true);
+        QVERIFY(!s.w->close());
+        QVERIFY(s.w->isVisible());
+        QVERIFY(s.w->children().find("stubborn"));
+        QCOMPARE(s.f.prompt.texts(), QStringList{"确定要退出本系统吗？"});
+        stubborn->keep = false;
+        s.f.prompt.answer(true);
+        s.f.prompt.answer(false);
+        QVERIFY(s.w->close());
+    }
+
     void backupOfferedOnExit()
     {
         Shown s({});
