@@ -4,6 +4,10 @@
 #include "core/ui/MenuWindows.h"
 
 #include "core/ui/AboutBox.h"
+#include "masterdata/ui/EmployeeWindows.h"
+#include "masterdata/ui/PartyWindows.h"
+#include "masterdata/ui/TFsp1.h"
+#include "printing/ui/TFntoc1.h"
 #include "purchasing/ui/TFtjcgd1.h"
 #include "sales/ui/TFtjxsd1.h"
 #include "sales/ui/TFzhaoling1.h"
@@ -27,10 +31,10 @@ const QList<MenuEntry>& menuEntries()
         {"N109", notYetAvailable}, // TFlikai1 暂时离开系统 (modal)
         {"N110", notYetAvailable}, // TFtjyh1 更改我的密码 (modal)
         // 基本资料
-        {"N201", notYetAvailable}, // TFsp1 商品资料
-        {"N202", notYetAvailable}, // TFghs1 厂商资料
-        {"N203", notYetAvailable}, // TFkh1 客户资料
-        {"N204", notYetAvailable}, // TFyg1 员工资料
+        {"N201", child<TFsp1>()}, // 商品资料
+        {"N202", child<TFghs1>()}, // 厂商资料
+        {"N203", child<TFkh1>()}, // 客户资料
+        {"N204", child<TFyg1>()}, // 员工资料
         // 日常业务
         {"N301", child<TFtjcgd1>()}, // 采购
         {"N302", child<TFtjxsd1>()}, // 零售
@@ -57,7 +61,7 @@ const QList<MenuEntry>& menuEntries()
         {"N606", notYetAvailable}, // TFszfx1 其他收支明细表
         {"N607", notYetAvailable}, // TFsztj1 进销存财综合统计表
         // 帮助
-        {"N802", notYetAvailable}, // TFntoc1 金额大小写转换
+        {"N802", child<TFntoc1>()}, // 金额大小写转换
         {"N811", child<TFzhaoling1>()}, // 找零钱工具
         {"N809", modal<AboutBox>()},
     };

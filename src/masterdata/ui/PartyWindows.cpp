@@ -1,0 +1,287 @@
+#include "masterdata/ui/PartyWindows.h"
+
+#include "core/ui/MenuWindows.h"
+#include "widgets/AppContext.h"
+#include "widgets/DataGrid.h"
+#include "widgets/KeyNav.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QHBoxLayout* saveCloseButtons(QDialog* d, const QString& first, const char* firstName)
+{
+    auto* a = new QPushButton(first, d);
+    a->setObjectName(QString::fromLatin1(firstName));
+    auto* b = new QPushButton(QStringLiteral("关闭"), d);
+    b->setObjectName("BitBtn2");
+    for (QPushButton* p : {a, b})
+        p->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, d, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(a);
+    row->addWidget(b);
+    return row;
+}
+
+PartyDialog* dialogFor(AppContext& ctx, const PartyKind& kind, QWidget* parent)
+{
+    if (&kind == &PartyKind::customers())
+        return new TFtjkh1(ctx, parent);
+    return new TFtjghs1(ctx, parent);
+}
+
+} // namespace
+
+PartyListWindow::PartyListWindow(AppContext& ctx, const PartyKind& kind, const QString& objectName,
+                                 QWidget* parent)
+    : MasterListWindow(ctx, objectName, kind.listCaption, parent), m_kind(kind)
+{
+    QAction* del = contextMenu()->addAction(QStringLiteral("删除"));
+    del->setObjectName(kind.deleteMenuItem);
+    connect(del, &QAction::triggered, this, &PartyListWindow::deleteRecord);
+    list({});
+}
+
+void PartyListWindow::list(const MasterData::SqlFilter& filter)
+{
+    const QString sql = "SELECT id, " + Parties::gridFields().join(", ") + " FROM " +
+                        m_kind.table + filter.whereClause() + " ORDER BY id";
+    if (!grid()->setQuery(m_ctx.db(), sql, filter.args, m_kind.table))
+        m_ctx.prompt().warn(grid()->lastError(), this);
+    grid()->setHidden("id");
+    if (grid()->recordCount() > 0)
+        grid()->setCurrentRow(0);
+}
+
+void PartyListWindow::importRecords()
+{
+    if (!requireOpen())
+        return;
+    notYetAvailable(this, m_ctx, m_kind.importCaption);
+}
+
+void PartyListWindow::addRecord()
+{
+    std::unique_ptr<PartyDialog> d(dialogFor(m_ctx, m_kind, this));
+    d->setAddMode();
+    connect(d.get(), &PartyDialog::saved, this, [this](qint64 id) { reload(id); });
+    d->exec();
+}
+
+void PartyListWindow::editRecord()
+{
+    if (!requireRow(m_kind.nothingToEdit))
+        return;
+    std::unique_ptr<PartyDialog> d(dialogFor(m_ctx, m_kind, this));
+    d->setEditMode(currentId());
+    connect(d.get(), &PartyDialog::saved, this, [this](qint64 id) { reload(id); });
+    d->exec();
+}
+
+void PartyListWindow::deleteRecord()
+{
+    if (!requireRow(m_kind.nothingToDelete))
+        return;
+    if (!m_ctx.prompt().ask(m_kind.deleteQuestion, Prompt::Buttons::OkCancel, this))
+        return;
+    const int row = grid()->currentRow();
+    const Outcome r = Parties::remove(m_ctx.db(), m_kind, currentId());
+    if (!r.ok) {
+        showRefusal(r);
+        return;
+    }
+    reload();
+    if (grid()->recordCount() > 0)
+        grid()->setCurrentRow(qMin(row, grid()->rowCount() - 1));
+}
+
+void PartyListWindow::queryRecords()
+{
+    TFcxghs1 d(m_ctx, this);
+    d.setMode(m_kind.table);
+    if (d.exec() == QDialog::Accepted)
+        list(Parties::where(d.filter()));
+}
+
+void PartyListWindow::printList()
+{
+    if (!requireOpen())
+        return;
+    notYetAvailable(this, m_ctx, QStringLiteral("打印"));
+}
+
+void PartyListWindow::exportList()
+{
+    if (!requireOpen())
+        return;
+    notYetAvailable(this, m_ctx, QStringLiteral("导出"));
+}
+
+TFghs1::TFghs1(AppContext& ctx, QWidget* parent)
+    : PartyListWindow(ctx, PartyKind::suppliers(), QStringLiteral("TFghs1"), parent)
+{
+}
+
+TFkh1::TFkh1(AppContext& ctx, QWidget* parent)
+    : PartyListWindow(ctx, PartyKind::customers(), QStringLiteral("TFkh1"), parent)
+{
+}
+
+PartyDialog::PartyDialog(AppContext& ctx, const PartyKind& kind, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_kind(kind)
+{
+    auto* form = new QFormLayout;
+    QList<QWidget*> chain;
+    int n = 1;
+    for (const QString& field : Parties::dialogFields()) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("Edit%1").arg(n++));
+        e->setProperty("field", field);
+        m_boxes << e;
+        chain << e;
+        form->addRow(Parties::label(field), e);
+    }
+    box("yb")->setMaxLength(Parties::PostcodeLength);
+    m_mode = new QLineEdit(this);
+    m_mode->setObjectName("ST1");
+    m_mode->hide();
+    QHBoxLayout* buttons = saveCloseButtons(this, QStringLiteral("保存"), "BitBtn1");
+    connect(findChild<QPushButton*>("BitBtn1"), &QPushButton::clicked, this, &PartyDialog::save);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    resize(420, 360);
+
+    auto* keys = new KeyNav(this);
+    keys->setChain(chain);
+    keys->onEnter(box("bz"), [this] { save(); });
+    setAddMode();
+}
+
+QLineEdit* PartyDialog::box(const QString& field) const
+{
+    const int i = int(Parties::dialogFields().indexOf(field));
+    return i < 0 ? nullptr : m_boxes.at(i);
+}
+
+void PartyDialog::setAddMode()
+{
+    setWindowTitle(m_kind.addCaption);
+    m_mode->setText(QStringLiteral("新增"));
+    m_id = 0;
+    for (QLineEdit* e : m_boxes)
+        e->clear();
+}
+
+void PartyDialog::setEditMode(qint64 id)
+{
+    setWindowTitle(m_kind.editCaption);
+    m_mode->setText(QStringLiteral("修改"));
+    m_id = id;
+    Query q(m_ctx.db(), QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(m_kind.table));
+    q.add(id).exec();
+    if (!q.next())
+        return;
+    for (const QString& f : Parties::dialogFields())
+        box(f)->setText(q.text(f));
+}
+
+QString PartyDialog::mode() const { return m_mode->text(); }
+
+void PartyDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    box("mc")->setFocus();
+}
+
+void PartyDialog::save()
+{
+    MasterData::Texts t;
+    for (const QString& f : Parties::dialogFields())
+        t[f] = box(f)->text();
+    const bool adding = mode() == QStringLiteral("新增");
+    const Outcome r = adding ? Parties::add(m_ctx.db(), m_kind, t)
+                             : Parties::update(m_ctx.db(), m_kind, m_id, t);
+    if (!r.ok) {
+        if (MasterData::isWarning(r))
+            m_ctx.prompt().warn(r.message, this);
+        else
+            m_ctx.prompt().info(r.message, this);
+        if (QLineEdit* b = box(r.field.isEmpty() ? QStringLiteral("mc") : r.field))
+            b->setFocus();
+        return;
+    }
+    emit saved(r.detail.toLongLong());
+    if (adding) {
+        for (QLineEdit* e : m_boxes)
+            e->clear();
+        box("mc")->setFocus();
+    } else {
+        accept();
+    }
+}
+
+TFtjghs1::TFtjghs1(AppContext& ctx, QWidget* parent)
+    : PartyDialog(ctx, PartyKind::suppliers(), parent)
+{
+    setObjectName("TFtjghs1");
+}
+
+TFtjkh1::TFtjkh1(AppContext& ctx, QWidget* parent) : PartyDialog(ctx, PartyKind::customers(), parent)
+{
+    setObjectName("TFtjkh1");
+}
+
+TFcxghs1::TFcxghs1(AppContext&, QWidget* parent) : QDialog(parent)
+{
+    setObjectName("TFcxghs1");
+    setWindowTitle(QStringLiteral("按条件查询"));
+    auto* form = new QFormLayout;
+    const QStringList labels{"名称", "联系人", "联系电话", "联系地址"};
+    QList<QWidget*> chain;
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        m_boxes << e;
+        chain << e;
+        form->addRow(labels.at(i), e);
+    }
+    m_mode = new QLineEdit(QStringLiteral("ghs"), this);
+    m_mode->setObjectName("ST1");
+    m_mode->hide();
+    QHBoxLayout* buttons = saveCloseButtons(this, QStringLiteral("查询"), "BitBtn1");
+    connect(findChild<QPushButton*>("BitBtn1"), &QPushButton::clicked, this, &TFcxghs1::runQuery);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    auto* keys = new KeyNav(this);
+    keys->setChain(chain);
+    keys->onEnter(m_boxes.last(), [this] { runQuery(); });
+}
+
+void TFcxghs1::setMode(const QString& table) { m_mode->setText(table); }
+QString TFcxghs1::mode() const { return m_mode->text(); }
+
+void TFcxghs1::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    for (QLineEdit* b : m_boxes)
+        b->clear();
+    m_boxes.first()->setFocus();
+}
+
+Parties::Filter TFcxghs1::filter() const
+{
+    return {m_boxes.at(0)->text(), m_boxes.at(1)->text(), m_boxes.at(2)->text(),
+            m_boxes.at(3)->text()};
+}
+
+void TFcxghs1::runQuery() { accept(); }
