@@ -389,9 +389,11 @@ void DocumentEntryWindow::setNumber(const QString& dh)
 
 void DocumentEntryWindow::reloadGrid()
 {
-    const QString sql = QStringLiteral("SELECT id, txm, ppgg, dw, sl, jg, je FROM %1 WHERE dh=? AND bj<>? ORDER BY id")
-                            .arg(m_kind.lineTable);
-    m_grid->setQuery(m_ctx.db(), sql, {number(), Staging::Deleted}, m_kind.lineTable);
+    // The same lines as documentLines(): a new document's unsaved lines, or the held
+    // document's lines less the ones deleted in this edit.
+    const QString sql = QStringLiteral("SELECT id, txm, ppgg, dw, sl, jg, je FROM %1 WHERE dh=? AND bj%2? ORDER BY id")
+                            .arg(m_kind.lineTable, m_editing ? QStringLiteral("<>") : QStringLiteral("="));
+    m_grid->setQuery(m_ctx.db(), sql, {number(), m_editing ? Staging::Deleted : Staging::Added}, m_kind.lineTable);
     m_grid->setHidden("id");
     static const QList<std::tuple<QString, QString, int>> columns = {
         {"txm", "编码", 130}, {"ppgg", "商品名称", 280}, {"dw", "单位", 60},
@@ -409,7 +411,7 @@ void DocumentEntryWindow::reloadGrid()
 
 void DocumentEntryWindow::recomputeTotals()
 {
-    const LineTotals t = totalsOf(documentLines(m_ctx.db(), m_kind, number()));
+    const LineTotals t = totalsOf(documentLines(m_ctx.db(), m_kind, number(), m_editing));
     m_hjsl->setText(t.hjsl.toPlain());
     m_hjje->setText(t.hjje.toPlain());
 }
@@ -543,7 +545,7 @@ void DocumentEntryWindow::modifyLine()
         return;
     }
     std::optional<DocumentLine> line;
-    for (const DocumentLine& l : documentLines(m_ctx.db(), m_kind, number()))
+    for (const DocumentLine& l : documentLines(m_ctx.db(), m_kind, number(), m_editing))
         if (l.id == id)
             line = l;
     if (!line) {
@@ -651,7 +653,7 @@ DocumentPrintout DocumentEntryWindow::printout() const
         h.due = m_due->value();
         h.paid = m_paid->value();
     }
-    return documentPrintout(m_ctx.db(), m_kind, h, documentLines(m_ctx.db(), m_kind, number()),
+    return documentPrintout(m_ctx.db(), m_kind, h, documentLines(m_ctx.db(), m_kind, number(), m_editing),
                             m_ctx.session().operatorName);
 }
 

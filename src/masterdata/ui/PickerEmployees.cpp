@@ -1,8 +1,8 @@
 #include "masterdata/ui/PickerEmployees.h"
 
 #include "core/Db.h"
-#include "core/ui/MenuWindows.h"
 #include "masterdata/Employees.h"
+#include "masterdata/ui/EmployeeWindows.h"
 #include "masterdata/ui/PickerPanel.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
@@ -22,7 +22,10 @@ TFyg2::TFyg2(AppContext& ctx, const QString& mode, QWidget* parent) : QDialog(pa
     connect(m_panel, &PickerPanel::chooseRequested, this, &TFyg2::choose);
     connect(m_panel, &PickerPanel::closeRequested, this, &QDialog::reject);
     connect(m_panel, &PickerPanel::addRequested, this, [this] {
-        notYetAvailable(this, m_ctx, Employees::AddCaption);
+        TFtjyg1 dlg(m_ctx, this);
+        dlg.setAddMode();
+        connect(&dlg, &TFtjyg1::saved, this, [this] { m_panel->grid()->reload(); });
+        dlg.exec();
         m_panel->grid()->reload();
     });
     search({});

@@ -1,13 +1,14 @@
 #include "masterdata/ui/PickerParties.h"
 
 #include "core/Db.h"
-#include "core/ui/MenuWindows.h"
 #include "masterdata/Parties.h"
+#include "masterdata/ui/PartyWindows.h"
 #include "masterdata/ui/PickerPanel.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
 
 #include <QLineEdit>
+#include <memory>
 #include <QVBoxLayout>
 
 PartyPicker::PartyPicker(AppContext& ctx, const PartyKind& kind, const QString& mode, QWidget* parent)
@@ -23,8 +24,16 @@ PartyPicker::PartyPicker(AppContext& ctx, const PartyKind& kind, const QString& 
     connect(m_panel, &PickerPanel::searchChanged, this, &PartyPicker::search);
     connect(m_panel, &PickerPanel::chooseRequested, this, &PartyPicker::choose);
     connect(m_panel, &PickerPanel::closeRequested, this, &QDialog::reject);
+    // "新增": the add dialog of the list's table; what it saves is listed at once.
     connect(m_panel, &PickerPanel::addRequested, this, [this] {
-        notYetAvailable(this, m_ctx, m_kind.addCaption);
+        std::unique_ptr<PartyDialog> dlg;
+        if (m_kind.table == u"ghs")
+            dlg = std::make_unique<TFtjghs1>(m_ctx, this);
+        else
+            dlg = std::make_unique<TFtjkh1>(m_ctx, this);
+        dlg->setAddMode();
+        connect(dlg.get(), &PartyDialog::saved, this, [this] { m_panel->grid()->reload(); });
+        dlg->exec();
         m_panel->grid()->reload();
     });
     search({});

@@ -6,6 +6,7 @@
 #include "masterdata/ui/PickerGoods.h"
 #include "masterdata/ui/PickerPanel.h"
 #include "masterdata/ui/PickerParties.h"
+#include "masterdata/ui/PartyWindows.h"
 #include "masterdata/ui/TFtjsp1.h"
 #include "widgets/ChildWindows.h"
 #include "purchasing/ui/TFtjcgd1.h"
@@ -239,6 +240,25 @@ private slots:
         child<QPushButton>(&picker, "xin")->click();
         QCOMPARE(listedWhileOpen, 7);
         QCOMPARE(picker.panel()->grid()->rowCount(), 7);
+    }
+
+    void addedCustomerShowsAtOnce()
+    {
+        TFkh2 picker(shop->ctx, "tjpf");
+        QCOMPARE(picker.panel()->grid()->rowCount(), 0);
+        int listedWhileOpen = -1;
+        onModal([&](QDialog* dlg) {
+            auto* add = qobject_cast<PartyDialog*>(dlg);
+            QVERIFY(add);
+            QCOMPARE(dlg->objectName(), QStringLiteral("TFtjkh1"));
+            add->box("mc")->setText("河西五金");
+            add->save();
+            listedWhileOpen = picker.panel()->grid()->rowCount();
+            dlg->reject();
+        });
+        child<QPushButton>(&picker, "xin")->click();
+        QCOMPARE(listedWhileOpen, 1);
+        QCOMPARE(picker.panel()->grid()->text(0, "mc"), QStringLiteral("河西五金"));
     }
 
     // Inside the main frame: the goods picker is a child window beside the entry windows; keys
