@@ -150,11 +150,13 @@ private slots:
 
     // The whole way: splash, login with the default password, the maximised main window with
     // the chart, the operator and the clock; then quitting. The program directory has spaces and
-    // Chinese characters in its path.
+    // Chinese characters in its path, and another copy of the program has the database open.
     void startLoginWorkQuit()
     {
         Program p(QStringLiteral("汇栈 软件/程序 目录"));
         QVERIFY(Operators::initDatabase(p.dbPath()).ok);
+        Db otherCopy; // another copy of the program has the file open
+        QCOMPARE(otherCopy.open(p.dbPath()), Db::OpenResult::Ok);
         QString problem;
         bool worked = false;
         when([] { return visibleTopLevel<TFdl1>() != nullptr; }, [&] {
