@@ -76,9 +76,9 @@ Outcome guarded(F&& body)
     try {
         return body();
     } catch (const DbError& e) {
-        return Outcome::refused(DocMsg::operationFailed(QString::fromUtf8(e.what())));
+        return Outcome::refused(DocMsg::operationFailed(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
     } catch (const Decimal4::RangeError& e) {
-        return Outcome::refused(DocMsg::operationFailed(QString::fromUtf8(e.what())));
+        return Outcome::refused(DocMsg::operationFailed(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
     }
 }
 

@@ -43,9 +43,9 @@ Outcome guarded(F&& body, QString (*wrap)(const QString&))
     try {
         return body();
     } catch (const DbError& e) {
-        return Outcome::refused(wrap(QString::fromUtf8(e.what())));
+        return Outcome::refused(wrap(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
     } catch (const Decimal4::RangeError& e) {
-        return Outcome::refused(wrap(QString::fromUtf8(e.what())));
+        return Outcome::refused(wrap(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
     }
 }
 
