@@ -181,6 +181,36 @@ private slots:
         QCOMPARE(unauditDocument(t.db(), P, r.detail).message, QString("没有单据可反审，请先查询！"));
     }
 
+    // Golden fixture across the kinds: documents in, the stock table out.
+    void goldenMixedKinds()
+    {
+        TestDb t;
+        FixedClock clock;
+        const DocumentKind& W = DocumentKind::wholesale();
+        addGoods(t.db(), {"A", "水泥", "包", "10", "100", "10", "12", "15", "14"});
+        addGoods(t.db(), {"B", "砂子", "吨", "0", "0", "0", "4", "9", "8"});
+        QVERIFY(document(t.db(), P, clock, {{"A", "10", nullptr}}).ok);               // A 20 / 220 / 11
+        const Outcome sale = document(t.db(), R, clock, {{"A", "5", nullptr}}, SaveAction::Finish, "散客");
+        QVERIFY(sale.ok);                                                             // A 15 / 165
+        QVERIFY(document(t.db(), R, clock, {{"B", "2", nullptr}}, SaveAction::Finish, "散客").ok); // B -2 / 0
+        QVERIFY(document(t.db(), M, clock, {{"A", "-2", nullptr}}, SaveAction::Finish, "报损").ok); // A 13 / 143
+        QVERIFY(document(t.db(), P, clock, {{"A", "-3", "12"}, {"B", "5", nullptr}}).ok); // A 10/107/10.70; B 3/20
+        QVERIFY(document(t.db(), W, clock, {{"A", "-1", nullptr}}, SaveAction::Finish, "甲公司").ok); // A 11 / 117.70
+        QVERIFY(document(t.db(), P, clock, {{"B", "100", "1"}}, SaveAction::Hold).ok); // held: no effect
+        QVERIFY(unauditDocument(t.db(), R, sale.detail).ok);                          // A 16 / 171.20
+        Query q(t.db(), "SELECT txm, kcsl, kcje, kcjg FROM sp ORDER BY id");
+        q.exec();
+        QStringList table;
+        while (q.next())
+            table << QString("%1 %2 %3 %4").arg(q.text("txm"), q.number("kcsl").toPlain(),
+                                                q.number("kcje").toFixed2(), q.number("kcjg").toFixed2());
+        QCOMPARE(table, QStringList({"A 16 171.20 10.70", "B 3 20.00 6.67"}));
+        QCOMPARE(count(t.db(), "SELECT count(*) FROM cgfx"), 3);
+        QCOMPARE(count(t.db(), "SELECT count(*) FROM xsfx"), 2);
+        QCOMPARE(count(t.db(), "SELECT count(*) FROM rkfx"), 1);
+        QCOMPARE(count(t.db(), "SELECT cbjg FROM xsfx WHERE dh LIKE 'PFD%'"), 107000); // cost when the line was made
+    }
+
     // Movements: quantity at the unchanged unit cost whatever the line's price; un-audit gives
     // it back; unknown goods get a "未知" row from the line.
     void movementPosting()
