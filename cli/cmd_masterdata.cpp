@@ -3,6 +3,7 @@
 #include "core/Schema.h"
 #include "masterdata/Employees.h"
 #include "masterdata/Goods.h"
+#include "masterdata/MasterLists.h"
 #include "masterdata/HanZiSimpleCode.h"
 #include "masterdata/NameLists.h"
 #include "masterdata/Parties.h"
@@ -218,7 +219,9 @@ const bool registered =
                      [](CliContext& c, const AddFields& f) {
                          return addParty(c, PartyKind::customers(), f);
                      }) &&
-    registerAddTable("yg", addEmployee);
+    registerAddTable("yg", addEmployee) &&
+    Print::registerPrintSource("list", MasterLists::printSource) &&
+    Print::registerExportSource("list", MasterLists::exportSource);
 
 } // namespace
 

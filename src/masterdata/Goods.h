@@ -56,9 +56,9 @@ MasterData::SqlFilter where(const Filter& filter);
 // The category tree's choice; an empty category (the root node) lists everything.
 MasterData::SqlFilter categoryWhere(const QString& category);
 
-// The catalogue grid's columns, in its order (id first, hidden).
+// The catalogue grid's columns, in its order (the record number last, hidden).
 inline const QString GridColumns = QStringLiteral(
-    "id, txm, ppgg, dw, jj, xjpf, xjls, kcsl, kcjg, kcje, slt, jet, ms, bz, lb");
+    "txm, ppgg, dw, jj, xjpf, xjls, kcsl, kcjg, kcje, slt, jet, ms, bz, lb, id");
 // "SELECT <columns> FROM sp" + condition + "ORDER BY ppgg": the catalogue's and stock list's rows.
 QString listSql(const MasterData::SqlFilter& filter, const QString& columns = QStringLiteral("*"));
 

@@ -1,6 +1,7 @@
 #include "masterdata/ui/EmployeeWindows.h"
 
 #include "core/ui/MenuWindows.h"
+#include "masterdata/MasterLists.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
 #include "widgets/KeyNav.h"
@@ -46,7 +47,7 @@ TFyg1::TFyg1(AppContext& ctx, QWidget* parent)
 
 void TFyg1::list(const MasterData::SqlFilter& filter)
 {
-    const QString sql = "SELECT id, " + Employees::fields().join(", ") + " FROM yg" +
+    const QString sql = "SELECT " + MasterLists::gridSelect("yg") + " FROM yg" +
                         filter.whereClause() + " ORDER BY id";
     if (!grid()->setQuery(m_ctx.db(), sql, filter.args, "yg"))
         m_ctx.prompt().warn(grid()->lastError(), this);
@@ -108,14 +109,14 @@ void TFyg1::printList()
 {
     if (!requireOpen())
         return;
-    notYetAvailable(this, m_ctx, QStringLiteral("打印"));
+    printThrough(QStringLiteral("yg"));
 }
 
 void TFyg1::exportList()
 {
     if (!requireOpen())
         return;
-    notYetAvailable(this, m_ctx, QStringLiteral("导出"));
+    exportAs(QStringLiteral("yg"));
 }
 
 TFtjyg1::TFtjyg1(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)

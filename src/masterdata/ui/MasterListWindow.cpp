@@ -2,6 +2,10 @@
 
 #include "core/Outcome.h"
 #include "masterdata/MasterData.h"
+#include "masterdata/MasterLists.h"
+#include "printing/PrintForms.h"
+#include "printing/ui/GridToExcel.h"
+#include "printing/ui/TFdyPreview1.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
 #include "widgets/KeyNav.h"
@@ -132,4 +136,20 @@ void MasterListWindow::showRefusal(const Outcome& r)
 void MasterListWindow::updateCounter()
 {
     m_counter->setText(QStringLiteral("记录数：%1").arg(m_grid->isOpen() ? m_grid->recordCount() : 0));
+}
+
+void MasterListWindow::printThrough(const QString& table)
+{
+    Print::PrintRows rows;
+    DataGrid* g = m_grid;
+    rows.fields = g->fields();
+    rows.count = [g] { return g->rowCount(); };
+    rows.text = [g](int row, const QString& field) { return g->displayText(row, field); };
+    const Print::PrintJob job = MasterLists::printJob(m_ctx.db(), table, rows);
+    Print::showPreview(m_ctx, job.form, job.values, job.rows, this);
+}
+
+void MasterListWindow::exportAs(const QString& table)
+{
+    GridToExcel(m_ctx, *m_grid, Print::titleFor(m_ctx.db(), MasterLists::titleWord(table)));
 }

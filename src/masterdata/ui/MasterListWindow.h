@@ -45,6 +45,10 @@ protected:
     void selectId(qint64 id);
     // Shows a refusal with its look (warning for duplicates, information otherwise).
     void showRefusal(const Outcome& r);
+    // Prints the listed rows, in their order, through the table's print form and preview.
+    void printThrough(const QString& table);
+    // Exports what the grid shows into a workbook and opens it.
+    void exportAs(const QString& table);
     // The body row under the buttons: subclasses may put a panel left of the grid.
     QHBoxLayout* body() const { return m_body; }
 

@@ -1,6 +1,7 @@
 #include "masterdata/ui/PartyWindows.h"
 
 #include "core/ui/MenuWindows.h"
+#include "masterdata/MasterLists.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
 #include "widgets/KeyNav.h"
@@ -51,7 +52,7 @@ PartyListWindow::PartyListWindow(AppContext& ctx, const PartyKind& kind, const Q
 
 void PartyListWindow::list(const MasterData::SqlFilter& filter)
 {
-    const QString sql = "SELECT id, " + Parties::gridFields().join(", ") + " FROM " +
+    const QString sql = "SELECT " + MasterLists::gridSelect(m_kind.table) + " FROM " +
                         m_kind.table + filter.whereClause() + " ORDER BY id";
     if (!grid()->setQuery(m_ctx.db(), sql, filter.args, m_kind.table))
         m_ctx.prompt().warn(grid()->lastError(), this);
@@ -114,14 +115,14 @@ void PartyListWindow::printList()
 {
     if (!requireOpen())
         return;
-    notYetAvailable(this, m_ctx, QStringLiteral("打印"));
+    printThrough(m_kind.table);
 }
 
 void PartyListWindow::exportList()
 {
     if (!requireOpen())
         return;
-    notYetAvailable(this, m_ctx, QStringLiteral("导出"));
+    exportAs(m_kind.table);
 }
 
 TFghs1::TFghs1(AppContext& ctx, QWidget* parent)

@@ -153,12 +153,12 @@ void TFsp1::printList()
 {
     if (!requireOpen())
         return;
-    notYetAvailable(this, m_ctx, QStringLiteral("打印"));
+    printThrough(QStringLiteral("sp"));
 }
 
 void TFsp1::exportList()
 {
     if (!requireOpen())
         return;
-    notYetAvailable(this, m_ctx, QStringLiteral("导出"));
+    exportAs(QStringLiteral("sp"));
 }
