@@ -1,6 +1,9 @@
 #include "printing/Sources.h"
 
+#include "core/Schema.h"
+
 #include <QHash>
+#include <QSqlRecord>
 
 namespace Print {
 
@@ -37,6 +40,44 @@ QString SourceRequest::takeOption(const QString& name, const QString& def)
 bool SourceRequest::takeFlag(const QString& name)
 {
     return args.removeAll(name) > 0;
+}
+
+PrintRows TextTable::printRows() const { return PrintRows::fromTable(fields, rows); }
+
+Xlsx::ExportTable TextTable::exportTable(const QStringList& hidden) const
+{
+    QList<Xlsx::ExportColumn> columns;
+    for (int i = 0; i < fields.size(); ++i)
+        columns.append({titles.value(i), hidden.contains(fields.at(i))});
+    return Xlsx::ExportTable::fromRows(columns, rows);
+}
+
+TextTable readTable(const Db& db, const QString& sql, const QVariantList& args,
+                    const QString& captionTable)
+{
+    Query q(db, sql);
+    for (const QVariant& a : args)
+        q.add(a);
+    q.exec();
+    TextTable t;
+    const QSqlRecord record = q.raw().record();
+    QList<bool> numbers;
+    for (int i = 0; i < record.count(); ++i) {
+        const QString f = record.fieldName(i);
+        t.fields << f;
+        t.titles << (captionTable.isEmpty() ? f : Schema::caption(captionTable, f));
+        numbers << (!captionTable.isEmpty()
+                    && Schema::kind(captionTable, f) == Schema::Kind::Number);
+    }
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < t.fields.size(); ++i) {
+            const QVariant v = q.value(i);
+            row << (numbers.at(i) ? Decimal4::fromRaw(v.toLongLong()).toPlain() : v.toString());
+        }
+        t.rows << row;
+    }
+    return t;
 }
 
 bool registerPrintSource(const QString& kind, PrintSource source)

@@ -47,6 +47,22 @@ struct ExportJob
     Xlsx::ExportTable table;
 };
 
+// A query's result as texts, for sources: number fields of the caption table (ten-thousandths)
+// in plain form ("12.5"), dates and texts as stored. Titles from the schema's captions.
+struct TextTable
+{
+    QStringList fields;
+    QStringList titles;
+    QList<QStringList> rows;
+
+    PrintRows printRows() const;
+    // The table as an export: fields in hidden keep their column, empty.
+    Xlsx::ExportTable exportTable(const QStringList& hidden = {}) const;
+};
+// Throws DbError like every query; the registry turns it into a message.
+TextTable readTable(const Db& db, const QString& sql, const QVariantList& args = {},
+                    const QString& captionTable = {});
+
 using PrintSource = std::function<Outcome(SourceRequest&, PrintJob*)>;
 using ExportSource = std::function<Outcome(SourceRequest&, ExportJob*)>;
 

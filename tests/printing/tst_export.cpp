@@ -212,6 +212,22 @@ private slots:
         QCOMPARE(readSheet(xlsx).value("B2").text, QStringLiteral("0123"));
     }
 
+    void readTableForSources()
+    {
+        TestDb t;
+        Query(t.db(), "INSERT INTO sp (txm, ppgg, jj, kcsl) VALUES (?, ?, ?, ?)")
+            .add("00123").add("水泥").add(*Decimal4::parse("12.5")).add(*Decimal4::parse("-3")).exec();
+        const Print::TextTable table =
+            Print::readTable(t.db(), "SELECT txm, ppgg, jj, kcsl FROM sp WHERE txm = ?", {"00123"}, "sp");
+        QCOMPARE(table.titles, (QStringList{"编码", "商品名称", "采购单价", "库存数量"}));
+        QCOMPARE(table.rows, (QList<QStringList>{{"00123", "水泥", "12.5", "-3"}}));
+        QCOMPARE(table.printRows().text(0, "jj"), QStringLiteral("12.5"));
+        const Xlsx::ExportTable ex = table.exportTable({"jj"});
+        QVERIFY(ex.columns.at(2).hidden);
+        QVERIFY(!ex.columns.at(3).hidden);
+        QCOMPARE(ex.text(0, 0), QStringLiteral("00123"));
+    }
+
     void cliUsage_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -1,3 +1,5 @@
+#include "printing/PrintForms.h"
+#include "printing/ui/GridPrint.h"
 #include "printing/ui/GridToExcel.h"
 #include "TestDb.h"
 #include "widgets/AppContext.h"
@@ -99,6 +101,23 @@ private slots:
         QCOMPARE(f.prompt.shown().size(), 1);
         QVERIFY(f.prompt.last().contains(path));
         QCOMPARE(readSheet(path).size(), 2); // title row only
+    }
+
+    // Printing binds the rows as the grid shows them, in its order.
+    void gridRowsForPrinting()
+    {
+        Fixture f;
+        f.goods("00123", "水泥", "12.5");
+        f.goods("A9", "钢筋", "3");
+        QVERIFY(f.grid.setQuery(f.t.db(), "SELECT txm, ppgg, jj FROM sp", {}, "sp"));
+        f.grid.sortBy("txm", Qt::DescendingOrder);
+        const Print::PrintRows rows = Print::gridRows(f.grid);
+        QCOMPARE(rows.count(), 2);
+        QCOMPARE(rows.text(0, "txm"), QStringLiteral("A9"));
+        QCOMPARE(rows.text(1, "jj"), f.grid.displayText(1, "jj"));
+        f.grid.closeResult();
+        Print::previewGrid(f.ctx, f.grid, Print::TFdysp1(), {});
+        QCOMPARE(f.prompt.last(), QStringLiteral("数据表未打开，请先查询！"));
     }
 
     void failuresAreReported()
