@@ -41,6 +41,12 @@ private slots:
         QCOMPARE(f.amount->text(), QStringLiteral("0.00"));
         QCOMPARE(f.capitals->text(), QStringLiteral("零"));
         QVERIFY(f.capitals->isReadOnly());
+        // A picture of the window for a look at it.
+        if (const QString out = qEnvironmentVariable("HUIZHAN_KEEP_OUTPUT"); !out.isEmpty()) {
+            f.type("1234567.89");
+            QTest::keyClick(f.amount, Qt::Key_Return);
+            f.w->grab().save(out + "/ntoc.png");
+        }
     }
 
     void enterConverts_data()
