@@ -71,6 +71,20 @@ QToolButton* speedButton(QWidget* parent, const QString& name, const QString& hi
 // Exact value of a box's text as typed (a lone "-" or "" counts as zero).
 Decimal4 typed(const QLineEdit* e) { return Decimal4::parseOrZero(e->text()); }
 
+// A read of the database that failed (a locked or damaged file): the operator is told and the
+// command stops; nothing escapes the window.
+template <typename F>
+bool readOk(Prompt& prompt, QWidget* parent, F&& read)
+{
+    try {
+        read();
+        return true;
+    } catch (const DbError& e) {
+        prompt.info(DocMsg::operationFailed(QString::fromUtf8(e.what())), parent);
+        return false;
+    }
+}
+
 } // namespace
 
 DocumentEntryWindow::DocumentEntryWindow(AppContext& ctx, const DocumentKind& kind, QWidget* parent)
@@ -411,7 +425,9 @@ void DocumentEntryWindow::reloadGrid()
 
 void DocumentEntryWindow::recomputeTotals()
 {
-    const LineTotals t = totalsOf(documentLines(m_ctx.db(), m_kind, number(), m_editing));
+    LineTotals t;
+    if (!readOk(m_ctx.prompt(), this, [&] { t = totalsOf(documentLines(m_ctx.db(), m_kind, number(), m_editing)); }))
+        return;
     m_hjsl->setText(t.hjsl.toPlain());
     m_hjje->setText(t.hjje.toPlain());
 }
@@ -426,7 +442,8 @@ void DocumentEntryWindow::updateDue()
 
 void DocumentEntryWindow::lookUpCode(const QString& code)
 {
-    const auto g = lookupCode(m_ctx.db(), m_kind, code);
+    std::optional<GoodsMatch> g;
+    readOk(m_ctx.prompt(), this, [&] { g = lookupCode(m_ctx.db(), m_kind, code); });
     if (g) {
         m_ppgg->setText(g->ppgg);
         m_dw->setText(g->dw);
@@ -545,9 +562,12 @@ void DocumentEntryWindow::modifyLine()
         return;
     }
     std::optional<DocumentLine> line;
-    for (const DocumentLine& l : documentLines(m_ctx.db(), m_kind, number(), m_editing))
-        if (l.id == id)
-            line = l;
+    if (!readOk(m_ctx.prompt(), this, [&] {
+            for (const DocumentLine& l : documentLines(m_ctx.db(), m_kind, number(), m_editing))
+                if (l.id == id)
+                    line = l;
+        }))
+        return;
     if (!line) {
         m_ctx.prompt().warn(DocMsg::NoLineToChange, this);
         return;
@@ -670,7 +690,9 @@ void DocumentEntryWindow::print()
         showRefusal(*refusal);
         return;
     }
-    const DocumentPrintout p = printout();
+    DocumentPrintout p;
+    if (!readOk(m_ctx.prompt(), this, [&] { p = printout(); }))
+        return;
     if (m_preview)
         m_preview(p);
     else
@@ -711,7 +733,9 @@ bool DocumentEntryWindow::takeUpHeld(const QString& dh)
         m_ctx.prompt().warn(r.message, this);
         return false;
     }
-    const auto h = readHeader(m_ctx.db(), m_kind, dh);
+    std::optional<DocumentHeader> h;
+    if (!readOk(m_ctx.prompt(), this, [&] { h = readHeader(m_ctx.db(), m_kind, dh); }))
+        return false;
     if (!h) {
         m_ctx.prompt().warn(DocMsg::DocumentGone, this);
         return false;

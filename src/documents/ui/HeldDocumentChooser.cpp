@@ -71,8 +71,13 @@ void HeldDocumentChooser::query()
 {
     // Which headers are held documents of this kind is the domain's rule; the grid shows them.
     const bool dated = m_dates->isChecked();
-    const QList<DocumentHeader> held = heldDocuments(m_ctx.db(), m_kind, m_party->text(),
-                                                     dated ? m_dates->from() : QDate(), dated ? m_dates->to() : QDate());
+    QList<DocumentHeader> held;
+    try {
+        held = heldDocuments(m_ctx.db(), m_kind, m_party->text(), dated ? m_dates->from() : QDate(),
+                             dated ? m_dates->to() : QDate());
+    } catch (const DbError& e) {
+        m_ctx.prompt().info(DocMsg::operationFailed(QString::fromUtf8(e.what())), this);
+    }
     QStringList marks;
     QVariantList ids;
     for (const DocumentHeader& h : held) {

@@ -435,6 +435,20 @@ private slots:
         QCOMPARE(dh(), QStringLiteral("CGD20261212003"));
     }
 
+    // A failing read (here: the line table gone) is a message, never an exception out of the
+    // window.
+    void aFailingReadIsAMessage()
+    {
+        line("G1", "2");
+        shop->db().exec("ALTER TABLE cgglc RENAME TO cgglc_away");
+        key(w.get(), Qt::Key_F12);
+        QVERIFY(shop->prompt.last().startsWith(QStringLiteral("操作失败，没有写入任何数据：")));
+        shop->prompt.clear();
+        key(w.get(), Qt::Key_F7);
+        QVERIFY(shop->prompt.last().startsWith(QStringLiteral("操作失败，没有写入任何数据：")));
+        shop->db().exec("ALTER TABLE cgglc_away RENAME TO cgglc");
+    }
+
     void aDayOf999DocumentsClosesTheWindow()
     {
         w.reset();
