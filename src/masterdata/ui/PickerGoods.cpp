@@ -68,7 +68,12 @@ GoodsPickerList::GoodsPickerList(AppContext& ctx, PickerPanel* panel, const QStr
         category(lb);
         m_panel->grid()->view()->setFocus();
     });
-    panel->setCategories(NameLists::names(ctx.db(), NameListKind::categories()));
+    try {
+        panel->setCategories(NameLists::names(ctx.db(), NameListKind::categories()));
+    } catch (const DbError& e) {
+        panel->setCategories({}); // the list still works by search; the tree shows the root only
+        qWarning("category tree: %s", e.what());
+    }
 }
 
 void GoodsPickerList::list(const QString& where, const QVariantList& args)
