@@ -2,6 +2,7 @@
 #include "core/Operators.h"
 #include "masterdata/Employees.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QtTest>
 
@@ -131,6 +132,28 @@ private slots:
         QCOMPARE(cli(t, {"add", "lb", "notpair"}).code, 2);
         // Passwords never leave the database.
         QCOMPARE(column(cli(t, {"list", "yhsz"}).out, "yhmm"), (QStringList{"******", "******"}));
+    }
+
+    void printAndExportLists()
+    {
+        TestDb t;
+        QCOMPARE(cli(t, {"add", "ghs", "mc=东方建材", "lxr=王明"}).code, 0);
+        QCOMPARE(cli(t, {"add", "sp", "lb=管材", "ppgg=PVC管", "txm=PVCG", "dw=根"}).code, 0);
+        for (const QString& table : {"sp", "ghs", "kh", "yg"}) {
+            const QString pdf = t.dir() + "/" + table + ".pdf";
+            const QString xlsx = t.dir() + "/" + table + ".xlsx";
+            QCOMPARE(cli(t, {"print", "list", table, "--pdf", pdf}).code, 0);
+            QCOMPARE(cli(t, {"export", table, "--xlsx", xlsx}).code, 0);
+            QFile p(pdf), x(xlsx);
+            QVERIFY(p.open(QIODevice::ReadOnly) && p.read(4) == "%PDF");
+            QVERIFY(x.open(QIODevice::ReadOnly) && x.read(2) == "PK");
+        }
+        QCOMPARE(cli(t, {"print", "list", "nosuch", "--pdf", t.dir() + "/x.pdf"}).code, 2);
+        Operators::addOperator(t.db(), "小王", "1");
+        const Run r = cli(t, {"export", "sp", "--xlsx", t.dir() + "/y.xlsx"}, "小王", "1");
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.lastError.contains("基本资料"));
+        QVERIFY(!QFile::exists(t.dir() + "/y.xlsx"));
     }
 
     void demo()

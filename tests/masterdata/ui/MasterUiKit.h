@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 // A fresh database, a recording prompt and a fixed clock for the master-data windows.
 struct MasterUi
@@ -25,22 +26,34 @@ struct MasterUi
 };
 
 // Runs `act` on the modal dialog of type D once it is shown (the caller then starts what opens
-// it). Sets *seen when the dialog turned up.
+// it). Polls, since a window may run the event loop before its dialog turns modal (a preview
+// drawing its pages). Sets *seen when the dialog turned up; after five seconds without it, any
+// other modal dialog is closed so the test fails instead of hanging.
 template <class D>
 void whenModal(std::function<void(D*)> act, bool* seen = nullptr)
 {
-    QTimer::singleShot(0, [act, seen] {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act, seen] {
         auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!d && ++*tries < 500)
+            return;
+        timer->stop();
+        timer->deleteLater();
         if (seen)
             *seen = d != nullptr;
-        if (d) {
-            act(d);
-            // A failed check inside act returns early: never leave the dialog blocking.
-            if (d->isVisible())
-                d->close();
-        } else if (QWidget* w = QApplication::activeModalWidget())
-            w->close(); // never leave an unexpected dialog blocking the test
+        if (!d) {
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+            return;
+        }
+        act(d);
+        // A failed check inside act returns early: never leave the dialog blocking.
+        if (d->isVisible())
+            d->close();
     });
+    timer->start();
 }
 
 // Types text key by key as the keyboard would, hanzi included (QTest::keyClicks takes ASCII only).

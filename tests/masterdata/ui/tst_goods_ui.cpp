@@ -5,6 +5,7 @@
 #include "masterdata/ui/TFcxsp1.h"
 #include "masterdata/ui/TFsp1.h"
 #include "masterdata/ui/TFtjsp1.h"
+#include "printing/ui/TFdyPreview1.h"
 #include "widgets/NumberEdit.h"
 
 #include <QComboBox>
@@ -276,6 +277,19 @@ private slots:
         d.textBox("lb")->setFocus();
         QTest::keyClick(d.textBox("lb"), Qt::Key_Return);
         QCOMPARE(d.focusWidget(), d.textBox("ppgg"));
+    }
+
+    void printShowsTheListedRowsInThePreview()
+    {
+        MasterUi f;
+        addArticle(f.t.db(), "管材", "镀锌管", "DXG");
+        addArticle(f.t.db(), "瓷砖", "瓷砖", "CZ");
+        TFsp1 w(f.ctx);
+        w.show();
+        bool seen = false;
+        whenModal<TFdyPreview1>([&](TFdyPreview1* p) { QCOMPARE(p->pageCount(), 1); }, &seen);
+        click(&w, "SB88");
+        QVERIFY(seen);
     }
 
     void unitPickerDoesNotSortAndDeletes()
