@@ -25,8 +25,7 @@ TFsp1::TFsp1(AppContext& ctx, QWidget* parent)
     m_tree->setHeaderHidden(true);
     m_tree->setMaximumWidth(200);
     body()->insertWidget(0, m_tree);
-    connect(m_tree, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { onTreeChoice(item); });
+    // One query per choice, by mouse or by the arrow keys.
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { onTreeChoice(item); });
 
