@@ -9,6 +9,9 @@
 #include <QGuiApplication>
 #include <QProcessEnvironment>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 QList<CliCommand>& registry()
 {
@@ -94,6 +97,14 @@ int runCli(int argc, char** argv)
                                     [](const char* a) { return qstrcmp(a, "print") == 0; });
     if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a session runtime directory Qt warns on standard error, which scripts read for
+    // our messages: give it a private one.
+    if (paints && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray dir = QDir::tempPath().toLocal8Bit() + "/huizhan-runtime-" +
+                               QByteArray::number(::getuid());
+        ::mkdir(dir.constData(), 0700);
+        qputenv("XDG_RUNTIME_DIR", dir);
+    }
     const std::unique_ptr<QCoreApplication> application(
         paints ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication& app = *application;

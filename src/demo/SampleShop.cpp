@@ -71,7 +71,7 @@ struct Unit
     const char* priceHigh;
 };
 
-// One line of the catalogue: article names of a category, the specifications they come in and
+// One line of the catalogue: article names of a category, the sizes and grades they come in and
 // the units they are sold by.
 struct Family
 {

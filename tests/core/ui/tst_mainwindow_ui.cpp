@@ -177,7 +177,7 @@ private slots:
                 continue;
             QVERIFY2(inTable.contains(n), qPrintable(n));
         }
-        // The items the spec opens modally are modal or not built yet — never MDI children.
+        // The items that open modally are modal or not built yet — never MDI children.
         for (const char* n : {"N101", "N102", "N104", "N105", "N106", "N107", "N109", "N110", "N809"})
             QVERIFY2(menuEntry(n)->action.kind != MenuAction::Kind::Child, n);
     }
