@@ -95,20 +95,11 @@ Outcome add(Db& db, const Texts& values)
     Values v;
     if (Outcome r = prepare(values, &v); !r.ok)
         return r;
-    try {
-        WriteTransaction tx(db);
-        if (scalar(db, "SELECT id FROM yg WHERE xm = ?", {v.text["xm"]}).isValid())
-            return MasterData::warned(Msg::Duplicate, "xm");
-        Query q(db, "INSERT INTO yg (xm, xb, zw, bm, dh, dz, jbgz, sfz, bz) "
-                    "VALUES (:xm, :xb, :zw, :bm, :dh, :dz, :jbgz, :sfz, :bz)");
-        bindAll(q, v);
-        q.exec();
-        const qint64 id = q.lastInsertId();
-        tx.commit();
-        return Outcome::done(QString::number(id));
-    } catch (const DbError& e) {
-        return MasterData::dbFailure(e);
-    }
+    return MasterData::insertUnique(
+        db, "SELECT id FROM yg WHERE xm = ?", {v.text["xm"]}, Msg::Duplicate, "xm",
+        "INSERT INTO yg (xm, xb, zw, bm, dh, dz, jbgz, sfz, bz) "
+        "VALUES (:xm, :xb, :zw, :bm, :dh, :dz, :jbgz, :sfz, :bz)",
+        [&v](Query& q) { bindAll(q, v); });
 }
 
 Outcome update(Db& db, qint64 id, const Texts& values)
@@ -142,15 +133,7 @@ Outcome update(Db& db, qint64 id, const Texts& values)
 
 Outcome remove(Db& db, qint64 id)
 {
-    try {
-        Query q(db, "DELETE FROM yg WHERE id = ?");
-        q.add(id).exec();
-        if (q.rowsAffected() == 0)
-            return MasterData::warned(Msg::NothingToDelete);
-        return Outcome::done();
-    } catch (const DbError& e) {
-        return MasterData::dbFailure(e);
-    }
+    return MasterData::removeRow(db, QStringLiteral("yg"), id, Msg::NothingToDelete);
 }
 
 SqlFilter where(const Filter& filter)

@@ -89,22 +89,13 @@ Outcome add(Db& db, const Texts& values)
     if (Outcome r = checkRequired(v); !r.ok)
         return r;
     try {
-        WriteTransaction tx(db);
-        const QVariant found = scalar(db,
-                                      "SELECT id FROM sp WHERE ppgg = ? AND txm = ? AND dw = ?",
-                                      {v.text["ppgg"], v.text["txm"], v.text["dw"]});
-        if (found.isValid())
-            return MasterData::warned(Msg::Duplicate, "txm");
-        Query q(db, "INSERT INTO sp (lb, ppgg, txm, dw, jj, xjpf, xjls, slt, jet, kcsl, kcjg, "
-                    "kcje, ms, bz) VALUES (:lb, :ppgg, :txm, :dw, :jj, :xjpf, :xjls, :slt, :jet, "
-                    ":kcsl, :kcjg, :kcje, :ms, :bz)");
-        bindAll(q, v);
-        q.exec();
-        const qint64 id = q.lastInsertId();
-        tx.commit();
-        return Outcome::done(QString::number(id));
-    } catch (const DbError& e) {
-        return MasterData::dbFailure(e);
+        return MasterData::insertUnique(
+            db, "SELECT id FROM sp WHERE ppgg = ? AND txm = ? AND dw = ?",
+            {v.text["ppgg"], v.text["txm"], v.text["dw"]}, Msg::Duplicate, "txm",
+            "INSERT INTO sp (lb, ppgg, txm, dw, jj, xjpf, xjls, slt, jet, kcsl, kcjg, kcje, ms, "
+            "bz) VALUES (:lb, :ppgg, :txm, :dw, :jj, :xjpf, :xjls, :slt, :jet, :kcsl, :kcjg, "
+            ":kcje, :ms, :bz)",
+            [&v](Query& q) { bindAll(q, v); });
     } catch (const Decimal4::RangeError& e) {
         return Outcome::refused(QString::fromUtf8(e.what()), "kcsl");
     }
@@ -151,15 +142,7 @@ Outcome update(Db& db, qint64 id, const Texts& values)
 
 Outcome remove(Db& db, qint64 id)
 {
-    try {
-        Query q(db, "DELETE FROM sp WHERE id = ?");
-        q.add(id).exec();
-        if (q.rowsAffected() == 0)
-            return MasterData::warned(Msg::NothingToDelete);
-        return Outcome::done();
-    } catch (const DbError& e) {
-        return MasterData::dbFailure(e);
-    }
+    return MasterData::removeRow(db, QStringLiteral("sp"), id, Msg::NothingToDelete);
 }
 
 Outcome regenerateCodes(Db& db, const QList<qint64>& ids, int* changed)

@@ -32,6 +32,38 @@ std::optional<Decimal4> typedNumber(const QString& text, const QString& label, Q
     return v;
 }
 
+Outcome insertUnique(Db& db, const QString& duplicateSql, const QVariantList& duplicateArgs,
+                     const QString& duplicateMessage, const QString& field,
+                     const QString& insertSql, const std::function<void(Query&)>& bind)
+{
+    try {
+        WriteTransaction tx(db);
+        if (scalar(db, duplicateSql, duplicateArgs).isValid())
+            return warned(duplicateMessage, field);
+        Query q(db, insertSql);
+        bind(q);
+        q.exec();
+        const qint64 id = q.lastInsertId();
+        tx.commit();
+        return Outcome::done(QString::number(id));
+    } catch (const DbError& e) {
+        return dbFailure(e);
+    }
+}
+
+Outcome removeRow(Db& db, const QString& table, qint64 id, const QString& nothingToDelete)
+{
+    try {
+        Query q(db, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table));
+        q.add(id).exec();
+        if (q.rowsAffected() == 0)
+            return warned(nothingToDelete);
+        return Outcome::done();
+    } catch (const DbError& e) {
+        return dbFailure(e);
+    }
+}
+
 Outcome checkFieldNames(const QString& table, const Texts& values)
 {
     const Schema::Table* t = Schema::table(table);

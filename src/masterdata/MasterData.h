@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 // Shared pieces of the master-data operations (goods, categories, units, parties, employees).
 namespace MasterData {
 
@@ -45,6 +47,16 @@ QString roundTyped(const QString& text);
 // A number field's typed text: empty means 0, more than two decimals are rounded to two.
 // nullopt (and *message) for text that is not a number.
 std::optional<Decimal4> typedNumber(const QString& text, const QString& label, QString* message);
+
+// In one write transaction: refuses (warned, on `field`) when `duplicateSql` with
+// `duplicateArgs` finds a row, otherwise runs `insertSql` with what `bind` puts on it; done with
+// the new id as detail. Exceptions other than DbError pass through.
+Outcome insertUnique(Db& db, const QString& duplicateSql, const QVariantList& duplicateArgs,
+                     const QString& duplicateMessage, const QString& field,
+                     const QString& insertSql, const std::function<void(Query&)>& bind);
+
+// Deletes row id of `table`; refuses (warned) with `nothingToDelete` when there is no such row.
+Outcome removeRow(Db& db, const QString& table, qint64 id, const QString& nothingToDelete);
 
 // Refuses fields the table does not have (a CLI typo must not be dropped silently).
 Outcome checkFieldNames(const QString& table, const Texts& values);

@@ -72,20 +72,11 @@ Outcome add(Db& db, const NameListKind& kind, const QString& typed)
     const QString name = typed.trimmed();
     if (name.isEmpty())
         return Outcome::refused(kind.emptyName, kind.table);
-    try {
-        WriteTransaction tx(db);
-        const QVariant found = scalar(
-            db, QStringLiteral("SELECT id FROM %1 WHERE %1 = ?").arg(kind.table), {name});
-        if (found.isValid())
-            return MasterData::warned(kind.duplicateName, kind.table);
-        Query q(db, QStringLiteral("INSERT INTO %1 (%1) VALUES (?)").arg(kind.table));
-        q.add(name).exec();
-        const qint64 id = q.lastInsertId();
-        tx.commit();
-        return Outcome::done(QString::number(id));
-    } catch (const DbError& e) {
-        return MasterData::dbFailure(e);
-    }
+    return MasterData::insertUnique(
+        db, QStringLiteral("SELECT id FROM %1 WHERE %1 = ?").arg(kind.table), {name},
+        kind.duplicateName, kind.table,
+        QStringLiteral("INSERT INTO %1 (%1) VALUES (?)").arg(kind.table),
+        [&name](Query& q) { q.add(name); });
 }
 
 Outcome rename(Db& db, const NameListKind& kind, qint64 id, const QString& typed)
@@ -106,15 +97,7 @@ Outcome rename(Db& db, const NameListKind& kind, qint64 id, const QString& typed
 
 Outcome remove(Db& db, const NameListKind& kind, qint64 id)
 {
-    try {
-        Query q(db, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kind.table));
-        q.add(id).exec();
-        if (q.rowsAffected() == 0)
-            return MasterData::warned(kind.nothingToDelete);
-        return Outcome::done();
-    } catch (const DbError& e) {
-        return MasterData::dbFailure(e);
-    }
+    return MasterData::removeRow(db, kind.table, id, kind.nothingToDelete);
 }
 
 } // namespace NameLists

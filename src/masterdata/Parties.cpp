@@ -97,22 +97,13 @@ Outcome add(Db& db, const PartyKind& kind, const Texts& values)
         v[f] = values.value(f).trimmed();
     if (Outcome r = check(v); !r.ok)
         return r;
-    try {
-        WriteTransaction tx(db);
-        if (scalar(db, QStringLiteral("SELECT id FROM %1 WHERE mc = ?").arg(kind.table), {v["mc"]})
-                .isValid())
-            return MasterData::warned(kind.duplicateName, "mc");
-        Query q(db, QStringLiteral("INSERT INTO %1 (mc, lxr, lxdh, lxdz, lxcz, yb, yhmc, yhzh, bz) "
-                                   "VALUES (:mc, :lxr, :lxdh, :lxdz, :lxcz, :yb, :yhmc, :yhzh, :bz)")
-                        .arg(kind.table));
-        bindAll(q, v);
-        q.exec();
-        const qint64 id = q.lastInsertId();
-        tx.commit();
-        return Outcome::done(QString::number(id));
-    } catch (const DbError& e) {
-        return MasterData::dbFailure(e);
-    }
+    return MasterData::insertUnique(
+        db, QStringLiteral("SELECT id FROM %1 WHERE mc = ?").arg(kind.table), {v["mc"]},
+        kind.duplicateName, "mc",
+        QStringLiteral("INSERT INTO %1 (mc, lxr, lxdh, lxdz, lxcz, yb, yhmc, yhzh, bz) "
+                       "VALUES (:mc, :lxr, :lxdh, :lxdz, :lxcz, :yb, :yhmc, :yhzh, :bz)")
+            .arg(kind.table),
+        [&v](Query& q) { bindAll(q, v); });
 }
 
 Outcome update(Db& db, const PartyKind& kind, qint64 id, const Texts& values)
@@ -147,15 +138,7 @@ Outcome update(Db& db, const PartyKind& kind, qint64 id, const Texts& values)
 
 Outcome remove(Db& db, const PartyKind& kind, qint64 id)
 {
-    try {
-        Query q(db, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kind.table));
-        q.add(id).exec();
-        if (q.rowsAffected() == 0)
-            return MasterData::warned(kind.nothingToDelete);
-        return Outcome::done();
-    } catch (const DbError& e) {
-        return MasterData::dbFailure(e);
-    }
+    return MasterData::removeRow(db, kind.table, id, kind.nothingToDelete);
 }
 
 SqlFilter where(const Filter& filter)

@@ -65,37 +65,19 @@ void TFyg1::importRecords()
 
 void TFyg1::addRecord()
 {
-    TFtjyg1 d(m_ctx, this);
-    d.setAddMode();
-    connect(&d, &TFtjyg1::saved, this, [this](qint64 id) { reload(id); });
-    d.exec();
+    addThrough([this] { return std::make_unique<TFtjyg1>(m_ctx, this); });
 }
 
 void TFyg1::editRecord()
 {
-    if (!requireRow(Employees::Msg::NothingToEdit))
-        return;
-    TFtjyg1 d(m_ctx, this);
-    d.setEditMode(currentId());
-    connect(&d, &TFtjyg1::saved, this, [this](qint64 id) { reload(id); });
-    d.exec();
+    editThrough(Employees::Msg::NothingToEdit,
+                [this] { return std::make_unique<TFtjyg1>(m_ctx, this); });
 }
 
 void TFyg1::deleteRecord()
 {
-    if (!requireRow(Employees::Msg::NothingToDelete))
-        return;
-    if (!m_ctx.prompt().ask(Employees::Msg::DeleteQuestion, Prompt::Buttons::OkCancel, this))
-        return;
-    const int row = grid()->currentRow();
-    const Outcome r = Employees::remove(m_ctx.db(), currentId());
-    if (!r.ok) {
-        showRefusal(r);
-        return;
-    }
-    reload();
-    if (grid()->recordCount() > 0)
-        grid()->setCurrentRow(qMin(row, grid()->rowCount() - 1));
+    deleteThrough(Employees::Msg::NothingToDelete, Employees::Msg::DeleteQuestion,
+                  [this](qint64 id) { return Employees::remove(m_ctx.db(), id); });
 }
 
 void TFyg1::queryRecords()
@@ -105,19 +87,9 @@ void TFyg1::queryRecords()
         list(Employees::where(d.filter()));
 }
 
-void TFyg1::printList()
-{
-    if (!requireOpen())
-        return;
-    printThrough(QStringLiteral("yg"));
-}
+void TFyg1::printList() { printIfOpen(QStringLiteral("yg")); }
 
-void TFyg1::exportList()
-{
-    if (!requireOpen())
-        return;
-    exportAs(QStringLiteral("yg"));
-}
+void TFyg1::exportList() { exportIfOpen(QStringLiteral("yg")); }
 
 TFtjyg1::TFtjyg1(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {

@@ -133,6 +133,36 @@ void MasterListWindow::showRefusal(const Outcome& r)
         m_ctx.prompt().info(r.message, this);
 }
 
+void MasterListWindow::deleteThrough(const QString& nothingToDelete, const QString& question,
+                                     const std::function<Outcome(qint64)>& remove)
+{
+    if (!requireRow(nothingToDelete))
+        return;
+    if (!m_ctx.prompt().ask(question, Prompt::Buttons::OkCancel, this))
+        return;
+    const int row = m_grid->currentRow();
+    const Outcome r = remove(currentId());
+    if (!r.ok) {
+        showRefusal(r);
+        return;
+    }
+    reload();
+    if (m_grid->recordCount() > 0)
+        m_grid->setCurrentRow(qMin(row, m_grid->rowCount() - 1));
+}
+
+void MasterListWindow::printIfOpen(const QString& table)
+{
+    if (requireOpen())
+        printThrough(table);
+}
+
+void MasterListWindow::exportIfOpen(const QString& table)
+{
+    if (requireOpen())
+        exportAs(table);
+}
+
 void MasterListWindow::updateCounter()
 {
     m_counter->setText(QStringLiteral("记录数：%1").arg(m_grid->isOpen() ? m_grid->recordCount() : 0));

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
 class AppContext;
 class DataGrid;
 class QHBoxLayout;
@@ -45,6 +48,31 @@ protected:
     void selectId(qint64 id);
     // Shows a refusal with its look (warning for duplicates, information otherwise).
     void showRefusal(const Outcome& r);
+    // Opens the record dialog make() returns (a std::unique_ptr) in add mode, or — after
+    // requireRow(nothingToEdit) — editing the current row. Each save reloads and selects the row.
+    template <class Make>
+    void addThrough(Make make)
+    {
+        auto d = make();
+        d->setAddMode();
+        runRecordDialog(*d);
+    }
+    template <class Make>
+    void editThrough(const QString& nothingToEdit, Make make)
+    {
+        if (!requireRow(nothingToEdit))
+            return;
+        auto d = make();
+        d->setEditMode(currentId());
+        runRecordDialog(*d);
+    }
+    // After requireRow(nothingToDelete) and a yes to `question`, removes the current row with
+    // remove(id) and keeps the cursor where the row was.
+    void deleteThrough(const QString& nothingToDelete, const QString& question,
+                       const std::function<Outcome(qint64)>& remove);
+    // requireOpen(), then printThrough(table) / exportAs(table).
+    void printIfOpen(const QString& table);
+    void exportIfOpen(const QString& table);
     // Prints the listed rows, in their order, through the table's print form and preview.
     void printThrough(const QString& table);
     // Exports what the grid shows into a workbook and opens it.
@@ -55,6 +83,12 @@ protected:
     AppContext& m_ctx;
 
 private:
+    template <class Dialog>
+    void runRecordDialog(Dialog& d)
+    {
+        connect(&d, &Dialog::saved, this, [this](qint64 id) { reload(id); });
+        d.exec();
+    }
     void updateCounter();
 
     DataGrid* m_grid;

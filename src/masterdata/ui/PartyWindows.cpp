@@ -31,11 +31,11 @@ QHBoxLayout* saveCloseButtons(QDialog* d, const QString& first, const char* firs
     return row;
 }
 
-PartyDialog* dialogFor(AppContext& ctx, const PartyKind& kind, QWidget* parent)
+std::unique_ptr<PartyDialog> dialogFor(AppContext& ctx, const PartyKind& kind, QWidget* parent)
 {
     if (&kind == &PartyKind::customers())
-        return new TFtjkh1(ctx, parent);
-    return new TFtjghs1(ctx, parent);
+        return std::make_unique<TFtjkh1>(ctx, parent);
+    return std::make_unique<TFtjghs1>(ctx, parent);
 }
 
 } // namespace
@@ -70,37 +70,18 @@ void PartyListWindow::importRecords()
 
 void PartyListWindow::addRecord()
 {
-    std::unique_ptr<PartyDialog> d(dialogFor(m_ctx, m_kind, this));
-    d->setAddMode();
-    connect(d.get(), &PartyDialog::saved, this, [this](qint64 id) { reload(id); });
-    d->exec();
+    addThrough([this] { return dialogFor(m_ctx, m_kind, this); });
 }
 
 void PartyListWindow::editRecord()
 {
-    if (!requireRow(m_kind.nothingToEdit))
-        return;
-    std::unique_ptr<PartyDialog> d(dialogFor(m_ctx, m_kind, this));
-    d->setEditMode(currentId());
-    connect(d.get(), &PartyDialog::saved, this, [this](qint64 id) { reload(id); });
-    d->exec();
+    editThrough(m_kind.nothingToEdit, [this] { return dialogFor(m_ctx, m_kind, this); });
 }
 
 void PartyListWindow::deleteRecord()
 {
-    if (!requireRow(m_kind.nothingToDelete))
-        return;
-    if (!m_ctx.prompt().ask(m_kind.deleteQuestion, Prompt::Buttons::OkCancel, this))
-        return;
-    const int row = grid()->currentRow();
-    const Outcome r = Parties::remove(m_ctx.db(), m_kind, currentId());
-    if (!r.ok) {
-        showRefusal(r);
-        return;
-    }
-    reload();
-    if (grid()->recordCount() > 0)
-        grid()->setCurrentRow(qMin(row, grid()->rowCount() - 1));
+    deleteThrough(m_kind.nothingToDelete, m_kind.deleteQuestion,
+                  [this](qint64 id) { return Parties::remove(m_ctx.db(), m_kind, id); });
 }
 
 void PartyListWindow::queryRecords()
@@ -111,19 +92,9 @@ void PartyListWindow::queryRecords()
         list(Parties::where(d.filter()));
 }
 
-void PartyListWindow::printList()
-{
-    if (!requireOpen())
-        return;
-    printThrough(m_kind.table);
-}
+void PartyListWindow::printList() { printIfOpen(m_kind.table); }
 
-void PartyListWindow::exportList()
-{
-    if (!requireOpen())
-        return;
-    exportAs(m_kind.table);
-}
+void PartyListWindow::exportList() { exportIfOpen(m_kind.table); }
 
 TFghs1::TFghs1(AppContext& ctx, QWidget* parent)
     : PartyListWindow(ctx, PartyKind::suppliers(), QStringLiteral("TFghs1"), parent)

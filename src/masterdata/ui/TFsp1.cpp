@@ -85,37 +85,19 @@ void TFsp1::importRecords()
 
 void TFsp1::addRecord()
 {
-    TFtjsp1 dialog(m_ctx, this);
-    dialog.setAddMode();
-    connect(&dialog, &TFtjsp1::saved, this, [this](qint64 id) { reload(id); });
-    dialog.exec();
+    addThrough([this] { return std::make_unique<TFtjsp1>(m_ctx, this); });
 }
 
 void TFsp1::editRecord()
 {
-    if (!requireRow(Goods::Msg::NothingToEdit))
-        return;
-    TFtjsp1 dialog(m_ctx, this);
-    dialog.setEditMode(currentId());
-    connect(&dialog, &TFtjsp1::saved, this, [this](qint64 id) { reload(id); });
-    dialog.exec();
+    editThrough(Goods::Msg::NothingToEdit,
+                [this] { return std::make_unique<TFtjsp1>(m_ctx, this); });
 }
 
 void TFsp1::deleteRecord()
 {
-    if (!requireRow(Goods::Msg::NothingToDelete))
-        return;
-    if (!m_ctx.prompt().ask(Goods::Msg::DeleteQuestion, Prompt::Buttons::OkCancel, this))
-        return;
-    const int row = grid()->currentRow();
-    const Outcome r = Goods::remove(m_ctx.db(), currentId());
-    if (!r.ok) {
-        showRefusal(r);
-        return;
-    }
-    reload();
-    if (grid()->recordCount() > 0)
-        grid()->setCurrentRow(qMin(row, grid()->rowCount() - 1));
+    deleteThrough(Goods::Msg::NothingToDelete, Goods::Msg::DeleteQuestion,
+                  [this](qint64 id) { return Goods::remove(m_ctx.db(), id); });
 }
 
 void TFsp1::queryRecords()
@@ -148,16 +130,6 @@ void TFsp1::regenerateCodes()
     reload(keep);
 }
 
-void TFsp1::printList()
-{
-    if (!requireOpen())
-        return;
-    printThrough(QStringLiteral("sp"));
-}
+void TFsp1::printList() { printIfOpen(QStringLiteral("sp")); }
 
-void TFsp1::exportList()
-{
-    if (!requireOpen())
-        return;
-    exportAs(QStringLiteral("sp"));
-}
+void TFsp1::exportList() { exportIfOpen(QStringLiteral("sp")); }
