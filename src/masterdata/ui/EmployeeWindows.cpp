@@ -203,10 +203,7 @@ void TFtjyg1::save()
     const Outcome r =
         adding ? Employees::add(m_ctx.db(), t) : Employees::update(m_ctx.db(), m_id, t);
     if (!r.ok) {
-        if (MasterData::isWarning(r))
-            m_ctx.prompt().warn(r.message, this);
-        else
-            m_ctx.prompt().info(r.message, this);
+        showRefusalTo(m_ctx, r, this);
         if (QWidget* c = control(r.field.isEmpty() ? QStringLiteral("xm") : r.field))
             c->setFocus();
         return;

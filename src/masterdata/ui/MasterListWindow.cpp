@@ -125,13 +125,15 @@ void MasterListWindow::selectId(qint64 id)
     }
 }
 
-void MasterListWindow::showRefusal(const Outcome& r)
+void showRefusalTo(AppContext& ctx, const Outcome& r, QWidget* parent)
 {
     if (MasterData::isWarning(r))
-        m_ctx.prompt().warn(r.message, this);
+        ctx.prompt().warn(r.message, parent);
     else
-        m_ctx.prompt().info(r.message, this);
+        ctx.prompt().info(r.message, parent);
 }
+
+void MasterListWindow::showRefusal(const Outcome& r) { showRefusalTo(m_ctx, r, this); }
 
 void MasterListWindow::deleteThrough(const QString& nothingToDelete, const QString& question,
                                      const std::function<Outcome(qint64)>& remove)

@@ -13,6 +13,9 @@ class QMenu;
 class QPushButton;
 struct Outcome;
 
+// Shows a refusal over `parent` with its look: a warning for duplicates, information otherwise.
+void showRefusalTo(AppContext& ctx, const Outcome& r, QWidget* parent);
+
 // What the goods, supplier, customer and employee lists share: the counter "记录数：" (HJ), the
 // buttons 导入 新增 修改 删除 查询 打印 导出 关闭 (SB33 … SB100), the read-only grid DBGrid1 with its
 // context menu; double-click edits, Esc closes.

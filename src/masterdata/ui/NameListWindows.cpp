@@ -1,6 +1,7 @@
 #include "masterdata/ui/NameListWindows.h"
 
 #include "masterdata/MasterData.h"
+#include "masterdata/ui/MasterListWindow.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
 #include "widgets/KeyNav.h"
@@ -94,10 +95,7 @@ void NameListDialog::save()
     const Outcome r = adding ? NameLists::add(m_ctx.db(), m_kind, m_edit->text())
                              : NameLists::rename(m_ctx.db(), m_kind, m_id, m_edit->text());
     if (!r.ok) {
-        if (MasterData::isWarning(r))
-            m_ctx.prompt().warn(r.message, this);
-        else
-            m_ctx.prompt().info(r.message, this);
+        showRefusalTo(m_ctx, r, this);
         m_edit->setFocus();
         return;
     }

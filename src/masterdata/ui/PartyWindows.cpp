@@ -182,10 +182,7 @@ void PartyDialog::save()
     const Outcome r = adding ? Parties::add(m_ctx.db(), m_kind, t)
                              : Parties::update(m_ctx.db(), m_kind, m_id, t);
     if (!r.ok) {
-        if (MasterData::isWarning(r))
-            m_ctx.prompt().warn(r.message, this);
-        else
-            m_ctx.prompt().info(r.message, this);
+        showRefusalTo(m_ctx, r, this);
         if (QLineEdit* b = box(r.field.isEmpty() ? QStringLiteral("mc") : r.field))
             b->setFocus();
         return;

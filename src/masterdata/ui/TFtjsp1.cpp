@@ -2,6 +2,7 @@
 
 #include "masterdata/Goods.h"
 #include "masterdata/HanZiSimpleCode.h"
+#include "masterdata/ui/MasterListWindow.h"
 #include "masterdata/ui/NameListWindows.h"
 #include "widgets/AppContext.h"
 #include "widgets/KeyNav.h"
@@ -221,10 +222,7 @@ void TFtjsp1::save()
     const Outcome r = adding ? Goods::add(m_ctx.db(), texts())
                              : Goods::update(m_ctx.db(), m_id, texts());
     if (!r.ok) {
-        if (MasterData::isWarning(r))
-            m_ctx.prompt().warn(r.message, this);
-        else
-            m_ctx.prompt().info(r.message, this);
+        showRefusalTo(m_ctx, r, this);
         if (QWidget* box = boxOf(r.field))
             box->setFocus();
         return;
