@@ -56,6 +56,21 @@ void bindAll(Query& q, const Values& v)
 
 QString likeArg(const QString& typed) { return Query::likePattern(typed.trimmed()); }
 
+// Takes the typed values over *v, then checks the required fields. The stock value always
+// follows quantity × price; a typed one is not taken. A required field's message comes before a
+// number's, as the dialog checks them.
+Outcome takeTyped(const Texts& values, Values* v)
+{
+    Texts typed = values;
+    typed.remove("kcje");
+    if (Outcome r = prepare(typed, v); !r.ok) {
+        if (Outcome req = checkRequired(*v); !req.ok)
+            return req;
+        return r;
+    }
+    return checkRequired(*v);
+}
+
 } // namespace
 
 const QStringList& numberFields()
@@ -77,16 +92,7 @@ Outcome add(Db& db, const Texts& values)
     Values v;
     for (const QString& f : numberFields())
         v.number[f] = Decimal4{};
-    // The stock value always follows quantity × price; a typed one is not taken.
-    Texts typed = values;
-    typed.remove("kcje");
-    if (Outcome r = prepare(typed, &v); !r.ok) {
-        // A required field's message comes before a number's, as the dialog checks them.
-        if (Outcome req = checkRequired(v); !req.ok)
-            return req;
-        return r;
-    }
-    if (Outcome r = checkRequired(v); !r.ok)
+    if (Outcome r = takeTyped(values, &v); !r.ok)
         return r;
     try {
         return MasterData::insertUnique(
@@ -116,14 +122,7 @@ Outcome update(Db& db, qint64 id, const Texts& values)
             v.text[f] = cur.text(f);
         for (const QString& f : numberFields())
             v.number[f] = cur.number(f);
-        Texts typed = values;
-        typed.remove("kcje");
-        if (Outcome r = prepare(typed, &v); !r.ok) {
-            if (Outcome req = checkRequired(v); !req.ok)
-                return req;
-            return r;
-        }
-        if (Outcome r = checkRequired(v); !r.ok)
+        if (Outcome r = takeTyped(values, &v); !r.ok)
             return r;
         Query q(db, "UPDATE sp SET lb = :lb, ppgg = :ppgg, txm = :txm, dw = :dw, jj = :jj, "
                     "xjpf = :xjpf, xjls = :xjls, slt = :slt, jet = :jet, kcsl = :kcsl, "
