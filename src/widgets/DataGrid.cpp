@@ -854,34 +854,31 @@ bool reachable(GridModel* m, int row)
 }
 } // namespace
 
-QVariant DataGrid::value(int row, const QString& field) const
+// A misspelt field is a programming error: say so once in the log, answer empty.
+int DataGrid::fieldColumn(const QString& field) const
 {
     const int c = columnOf(field);
-    if (c < 0) {
+    if (c < 0)
         qWarning("DataGrid: no field %s", qUtf8Printable(field));
-        return {};
-    }
-    return reachable(m_model, row) ? m_model->value(row, c) : QVariant();
+    return c;
+}
+
+QVariant DataGrid::value(int row, const QString& field) const
+{
+    const int c = fieldColumn(field);
+    return c >= 0 && reachable(m_model, row) ? m_model->value(row, c) : QVariant();
 }
 
 QString DataGrid::text(int row, const QString& field) const
 {
-    const int c = columnOf(field);
-    if (c < 0) {
-        qWarning("DataGrid: no field %s", qUtf8Printable(field));
-        return {};
-    }
-    return reachable(m_model, row) ? m_model->text(row, c) : QString();
+    const int c = fieldColumn(field);
+    return c >= 0 && reachable(m_model, row) ? m_model->text(row, c) : QString();
 }
 
 Decimal4 DataGrid::number(int row, const QString& field) const
 {
-    const int c = columnOf(field);
-    if (c < 0) {
-        qWarning("DataGrid: no field %s", qUtf8Printable(field));
-        return {};
-    }
-    return reachable(m_model, row) ? m_model->number(row, c) : Decimal4();
+    const int c = fieldColumn(field);
+    return c >= 0 && reachable(m_model, row) ? m_model->number(row, c) : Decimal4();
 }
 
 QString DataGrid::displayText(int row, const QString& field) const

@@ -129,6 +129,7 @@ signals:
     void recordCountChanged(int count);
 
 private:
+    int fieldColumn(const QString& field) const; // columnOf, warning when missing
     friend class GridModel;
     void onTitleClicked(int section);
     void applyColumnLooks();

@@ -139,7 +139,7 @@ private slots:
         TestDb t;
         QCOMPARE(cli(t, {"add", "ghs", "mc=东方建材", "lxr=王明"}).code, 0);
         QCOMPARE(cli(t, {"add", "sp", "lb=管材", "ppgg=PVC管", "txm=PVCG", "dw=根"}).code, 0);
-        for (const QString& table : {"sp", "ghs", "kh", "yg"}) {
+        for (const char* table : {"sp", "ghs", "kh", "yg"}) {
             const QString pdf = t.dir() + "/" + table + ".pdf";
             const QString xlsx = t.dir() + "/" + table + ".xlsx";
             QCOMPARE(cli(t, {"print", "list", table, "--pdf", pdf}).code, 0);

@@ -222,7 +222,7 @@ void TFsp2::setMode(const QString& mode)
     m_mode = mode;
     const QString shown = priceColumnOf(mode);
     DataGrid* g = m_panel->grid();
-    for (const QString& f : {"jj", "xjpf", "xjls", "kcjg"})
+    for (const char* f : {"jj", "xjpf", "xjls", "kcjg"})
         g->setHidden(f, f != shown);
 }
 
