@@ -2,6 +2,7 @@
 // first rows on screen, and title-click sorts on 库存数量, each as a ratio against the bare
 // SELECT of the same rows in the same run. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen bench_goods_ui [goods]
+#include "BenchTiming.h"
 #include "TestDb.h"
 #include "demo/SampleShop.h"
 #include "masterdata/ui/TFsp1.h"
@@ -24,39 +25,8 @@
 
 namespace {
 
-constexpr int Runs = 5;
-
-double median(const std::function<void()>& work, const std::function<void()>& prepare = {})
-{
-    std::vector<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-// Every value of every row, as any caller of the bare statement must read them.
-double bareSelect(const Db& db, const QString& sql)
-{
-    return median([&] {
-        QSqlQuery q(db.handle());
-        q.setForwardOnly(true);
-        q.exec(sql);
-        const int n = q.record().count();
-        qint64 sink = 0;
-        while (q.next())
-            for (int c = 0; c < n; ++c)
-                sink += q.value(c).toString().size();
-        if (sink < 0)
-            std::puts("");
-    });
-}
+using Bench::bareSelect;
+using Bench::median;
 
 void clickTitle(DataGrid& g, const QString& field)
 {

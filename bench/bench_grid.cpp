@@ -1,6 +1,7 @@
 // The grid over a large goods list: time from setQuery to the first rows on screen, time to
 // read the whole result, and title-click sorts, each as a ratio against the bare SELECT of the
 // same rows in the same run. Run offscreen: QT_QPA_PLATFORM=offscreen bench_grid
+#include "BenchTiming.h"
 #include "TestDb.h"
 #include "widgets/DataGrid.h"
 
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace {
+
+using Bench::bareSelect;
+using Bench::median;
 
 constexpr int Goods = 100000;
 constexpr int Runs = 5;
@@ -53,40 +57,6 @@ void fill(Db& db)
             .exec();
     }
     tx.commit();
-}
-
-// Median of a few runs, in milliseconds; prepare runs before each, untimed.
-double median(const std::function<void()>& work, const std::function<void()>& prepare = {})
-{
-    std::vector<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-// Reads every value of every row, as any caller of the bare statement must.
-double bareSelect(const Db& db, const QString& sql)
-{
-    return median([&] {
-        QSqlQuery q(db.handle());
-        q.setForwardOnly(true);
-        q.exec(sql);
-        const int cols = q.record().count();
-        qint64 sink = 0;
-        while (q.next()) {
-            for (int c = 0; c < cols; ++c)
-                sink += q.value(c).isNull() ? 0 : 1;
-        }
-        if (sink < 0)
-            std::printf("?");
-    });
 }
 
 } // namespace
