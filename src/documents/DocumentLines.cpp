@@ -212,11 +212,20 @@ Outcome deleteLine(Db& db, const DocumentKind& kind, qint64 lineId)
     });
 }
 
+LineFilter shownLinesFilter(const QString& dh, bool editing)
+{
+    return {editing ? QStringLiteral("dh=? AND bj<>?") : QStringLiteral("dh=? AND bj=?"),
+            {dh, editing ? Staging::Deleted : Staging::Added}};
+}
+
 QList<DocumentLine> documentLines(const Db& db, const DocumentKind& kind, const QString& dh, bool editing)
 {
-    Query q(db, QStringLiteral("SELECT %1 FROM %2 WHERE dh=? AND bj%3? ORDER BY id")
-                    .arg(lineColumns(kind), kind.lineTable, editing ? "<>" : "="));
-    q.add(dh).add(editing ? Staging::Deleted : Staging::Added).exec();
+    const LineFilter filter = shownLinesFilter(dh, editing);
+    Query q(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY id")
+                    .arg(lineColumns(kind), kind.lineTable, filter.where));
+    for (const QVariant& a : filter.args)
+        q.add(a);
+    q.exec();
     QList<DocumentLine> out;
     while (q.next())
         out << readLine(kind, q);

@@ -71,8 +71,17 @@ Outcome changeLine(Db& db, const DocumentKind& kind, qint64 lineId, Decimal4 sl,
 // F11: an unsaved line goes at once; a saved line is marked "ds" until save or abandon.
 Outcome deleteLine(Db& db, const DocumentKind& kind, qint64 lineId);
 
-// The grid in entry order: a new document's "dz" lines; in edit mode ("修改") the held
-// document's "yz" and "dz" lines.
+// Which lines of a number a window shows: a new document's "dz" lines; in edit mode ("修改")
+// the held document's "yz" and "dz" lines. A WHERE condition with ? placeholders and their
+// values, so the entry window's grid and documentLines() apply the one rule.
+struct LineFilter
+{
+    QString where;
+    QVariantList args;
+};
+LineFilter shownLinesFilter(const QString& dh, bool editing);
+
+// The shown lines in entry order.
 QList<DocumentLine> documentLines(const Db& db, const DocumentKind& kind, const QString& dh,
                                   bool editing = true);
 // Every line of a number whatever its mark (browse windows, print, un-audit).

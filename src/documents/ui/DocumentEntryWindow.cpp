@@ -403,11 +403,10 @@ void DocumentEntryWindow::setNumber(const QString& dh)
 
 void DocumentEntryWindow::reloadGrid()
 {
-    // The same lines as documentLines(): a new document's unsaved lines, or the held
-    // document's lines less the ones deleted in this edit.
-    const QString sql = QStringLiteral("SELECT id, txm, ppgg, dw, sl, jg, je FROM %1 WHERE dh=? AND bj%2? ORDER BY id")
-                            .arg(m_kind.lineTable, m_editing ? QStringLiteral("<>") : QStringLiteral("="));
-    m_grid->setQuery(m_ctx.db(), sql, {number(), m_editing ? Staging::Deleted : Staging::Added}, m_kind.lineTable);
+    const LineFilter filter = shownLinesFilter(number(), m_editing);
+    const QString sql = QStringLiteral("SELECT id, txm, ppgg, dw, sl, jg, je FROM %1 WHERE %2 ORDER BY id")
+                            .arg(m_kind.lineTable, filter.where);
+    m_grid->setQuery(m_ctx.db(), sql, filter.args, m_kind.lineTable);
     m_grid->setHidden("id");
     static const QList<std::tuple<QString, QString, int>> columns = {
         {"txm", "编码", 130}, {"ppgg", "商品名称", 280}, {"dw", "单位", 60},
