@@ -1,4 +1,5 @@
 #include "Cli.h"
+#include "core/Messages.h"
 
 #include "core/Operators.h"
 
@@ -173,7 +174,7 @@ int runCli(int argc, char** argv)
             break;
         case Db::OpenResult::Missing:
         case Db::OpenResult::Foreign:
-            return ctx.refuse(QStringLiteral("数据库文件丢失，软件无法运行，请重新复制本软件！"));
+            return ctx.refuse(CommonMsg::DatabaseMissing);
         }
         if (command->needs == CliCommand::Needs::Operator) {
             Q_UNUSED(passwordGiven);

@@ -1,4 +1,5 @@
 #include "core/ui/Startup.h"
+#include "core/Messages.h"
 
 #include "core/ui/Branding.h"
 #include "core/ui/TFdl1.h"
@@ -59,7 +60,7 @@ int run(AppContext& ctx, const Options& options)
     const QString path = QDir(ctx.programDir()).filePath(QString::fromLatin1(DatabaseFileName));
     if (ctx.db().open(path) != Db::OpenResult::Ok) {
         splash.reset();
-        ctx.prompt().fatal(QStringLiteral("数据库文件丢失，软件无法运行，请重新复制本软件！"));
+        ctx.prompt().fatal(CommonMsg::DatabaseMissing);
         return 1;
     }
 

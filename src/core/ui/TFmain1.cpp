@@ -1,4 +1,5 @@
 #include "core/ui/TFmain1.h"
+#include "core/Messages.h"
 
 #include "core/MenuRights.h"
 #include "core/ShopCaption.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-const QString FatalDatabase = QStringLiteral("数据库文件丢失，软件无法运行，请重新复制本软件！");
+const QString& FatalDatabase = CommonMsg::DatabaseMissing;
 const QString Manual = QStringLiteral("汇栈操作说明书.html");
 const QString Questions = QStringLiteral("汇栈功能问答.txt");
 

@@ -1,4 +1,5 @@
 #include "masterdata/ui/MasterListWindow.h"
+#include "core/Messages.h"
 
 #include "core/Outcome.h"
 #include "masterdata/MasterData.h"
@@ -83,7 +84,7 @@ bool MasterListWindow::requireOpen()
 {
     if (m_grid->isOpen())
         return true;
-    m_ctx.prompt().warn(QStringLiteral("数据表未打开，请先查询！"), this);
+    m_ctx.prompt().warn(CommonMsg::ListNotOpen, this);
     return false;
 }
 

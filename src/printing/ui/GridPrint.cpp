@@ -1,4 +1,5 @@
 #include "printing/ui/GridPrint.h"
+#include "core/Messages.h"
 
 #include "printing/ui/TFdyPreview1.h"
 #include "widgets/AppContext.h"
@@ -19,7 +20,7 @@ void previewGrid(AppContext& ctx, DataGrid& grid, const PrintForm& form, const S
                  QWidget* parent)
 {
     if (!grid.isOpen()) {
-        ctx.prompt().warn(QStringLiteral("数据表未打开，请先查询！"), parent);
+        ctx.prompt().warn(CommonMsg::ListNotOpen, parent);
         return;
     }
     showPreview(ctx, form, values, gridRows(grid), parent);

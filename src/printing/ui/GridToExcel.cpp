@@ -1,4 +1,5 @@
 #include "printing/ui/GridToExcel.h"
+#include "core/Messages.h"
 
 #include "printing/XlsxExport.h"
 #include "widgets/AppContext.h"
@@ -45,7 +46,7 @@ QString GridToExcel(AppContext& ctx, DataGrid& grid, const QString& title,
 {
     QWidget* parent = grid.window();
     if (!grid.isOpen()) {
-        ctx.prompt().warn(QStringLiteral("数据表未打开，请先查询！"), parent);
+        ctx.prompt().warn(CommonMsg::ListNotOpen, parent);
         return {};
     }
     const QStringList fields = grid.fields();
