@@ -13,12 +13,13 @@ void installChineseFontSubstitutes()
 {
     static const bool done = [] {
         // The shop's forms name the two Windows families; these are their free look-alikes.
-        QFont::insertSubstitutions(QStringLiteral("宋体"),
-                                   {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
-                                    QStringLiteral("Noto Serif CJK SC")});
-        QFont::insertSubstitutions(QStringLiteral("黑体"),
-                                   {QStringLiteral("WenQuanYi Zen Hei"),
-                                    QStringLiteral("Noto Sans CJK SC")});
+        const QStringList serif{QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
+                                QStringLiteral("Noto Serif CJK SC")};
+        const QStringList sans{QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC")};
+        for (const QString& family : {QStringLiteral("宋体"), QStringLiteral("SimSun")})
+            QFont::insertSubstitutions(family, serif);
+        for (const QString& family : {QStringLiteral("黑体"), QStringLiteral("SimHei")})
+            QFont::insertSubstitutions(family, sans);
         return true;
     }();
     Q_UNUSED(done);

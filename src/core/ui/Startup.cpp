@@ -1,5 +1,6 @@
 #include "core/ui/Startup.h"
 #include "core/Messages.h"
+#include "printing/Report.h"
 
 #include "core/ui/Branding.h"
 #include "core/ui/TFdl1.h"
@@ -29,10 +30,7 @@ void installChineseEnvironment(QApplication& app)
         QCoreApplication::installTranslator(qtTexts);
 
     // Print forms and windows name the usual Windows fonts; these are their installed twins.
-    QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"));
-    QFont::insertSubstitution(QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"));
-    QFont::insertSubstitution(QStringLiteral("黑体"), QStringLiteral("WenQuanYi Zen Hei"));
-    QFont::insertSubstitution(QStringLiteral("SimHei"), QStringLiteral("WenQuanYi Zen Hei"));
+    Print::installChineseFontSubstitutes();
     QFont ui(QStringLiteral("WenQuanYi Zen Hei"));
     ui.setPointSize(10);
     QApplication::setFont(ui);
