@@ -2,15 +2,21 @@
 """Generates src/masterdata/PinyinTable.inc: the syllable table and the GBK character index of
 the goods-code simple code.
 
-Source of the readings: pinyin_dict.go of Debian's golang-github-mozillazg-go-pinyin-dev
-(github.com/mozillazg/go-pinyin, MIT licence, data from github.com/mozillazg/pinyin-data).
-The first reading listed for a character is its common one and is the one we keep.
+Base list of readings: pinyin_dict.go of Debian's golang-github-mozillazg-go-pinyin-dev
+(github.com/mozillazg/go-pinyin, MIT licence, data from github.com/mozillazg/pinyin-data), first
+reading of each character. common_readings.tsv beside this tool replaces it for the characters
+whose common reading is another one (decided against a second public list, see README.md).
 
 GBK codes are decoded with glibc's iconv ("GBK"), the same converter the program uses at run
 time, so the index and the lookup agree on every code.
 
-Usage: gen_pinyin_table.py [pinyin_dict.go] [output.inc]
+Usage: gen_pinyin_table.py [--dict pinyin_dict.go] [--decisions common_readings.tsv]
+                           [--out PinyinTable.inc] [--compare second_list.tsv]
+With --compare, nothing is written: the tool lists the characters on which a second list
+(lines "character<TAB>reading") gives another initial than the generated table and that
+common_readings.tsv does not decide, and fails when there is any.
 """
+import argparse
 import ctypes
 import ctypes.util
 import re
@@ -22,6 +28,7 @@ from pathlib import Path
 DEFAULT_DICT = "/usr/share/gocode/src/github.com/mozillazg/go-pinyin/pinyin_dict.go"
 ROOT = Path(__file__).resolve().parents[2]
 DEFAULT_OUT = ROOT / "src" / "masterdata" / "PinyinTable.inc"
+DEFAULT_DECISIONS = Path(__file__).resolve().parent / "common_readings.tsv"
 
 LEAD_FIRST, LEAD_LAST = 0x81, 0xFE
 TRAIL_FIRST, TRAIL_LAST = 0x40, 0xFE
@@ -30,8 +37,6 @@ ENTRIES = (LEAD_LAST - LEAD_FIRST + 1) * TRAILS  # 24066
 
 
 def find_dict():
-    if len(sys.argv) > 1:
-        return Path(sys.argv[1])
     p = Path(DEFAULT_DICT)
     if p.exists():
         return p
@@ -55,15 +60,47 @@ def toneless(reading):
 
 
 def read_dict(path):
+    """Code point -> all readings of the base list, toneless, the first one first."""
     readings = {}
     pat = re.compile(r'^\s*0x([0-9A-Fa-f]+):\s*"([^"]*)"')
     for line in path.read_text(encoding="utf-8").splitlines():
         m = pat.match(line)
         if m:
-            first = m.group(2).split(",")[0].strip()
-            if first:
-                readings[int(m.group(1), 16)] = toneless(first)
+            listed = [toneless(r.strip()) for r in m.group(2).split(",") if r.strip()]
+            if listed:
+                readings[int(m.group(1), 16)] = listed
     return readings
+
+
+def read_decisions(path, base):
+    """Code point -> decided reading. A reading must be a syllable the base list knows, so that
+    a typing slip stops the tool instead of reaching the table."""
+    known = {r for listed in base.values() for r in listed}
+    decided = {}
+    for n, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        fields = line.split("\t")
+        if len(fields) != 3 or len(fields[0]) != 1 or not fields[2].strip():
+            sys.exit(f"{path}:{n}: expected character, reading and reason separated by tabs")
+        cp, reading = ord(fields[0]), fields[1]
+        if cp in decided:
+            sys.exit(f"{path}:{n}: {fields[0]} is decided twice")
+        if cp not in base:
+            sys.exit(f"{path}:{n}: {fields[0]} is not in the base list")
+        if reading not in known:
+            sys.exit(f"{path}:{n}: {reading!r} is not a syllable of the base list")
+        decided[cp] = reading
+    return decided
+
+
+def read_second_list(path):
+    second = {}
+    for line in path.read_text(encoding="utf-8").splitlines():
+        fields = line.split("\t")
+        if len(fields) >= 2 and len(fields[0]) == 1 and re.fullmatch(r"[a-z]+", fields[1]):
+            second[ord(fields[0])] = fields[1]
+    return second
 
 
 class Iconv:
@@ -100,9 +137,18 @@ class Iconv:
 
 
 def main():
-    dict_path = find_dict()
-    out_path = Path(sys.argv[2]) if len(sys.argv) > 2 else DEFAULT_OUT
-    readings = read_dict(dict_path)
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--dict", type=Path, help="pinyin_dict.go (found through dpkg if omitted)")
+    ap.add_argument("--decisions", type=Path, default=DEFAULT_DECISIONS)
+    ap.add_argument("--out", type=Path, default=DEFAULT_OUT)
+    ap.add_argument("--compare", type=Path, help="second list to check the decisions against")
+    args = ap.parse_args()
+
+    base = read_dict(args.dict or find_dict())
+    decided = read_decisions(args.decisions, base)
+    readings = {cp: listed[0] for cp, listed in base.items()}
+    readings.update(decided)
+    changed = sum(1 for cp, r in decided.items() if r != base[cp][0])
     conv = Iconv()
 
     codes = [0] * ENTRIES
@@ -130,12 +176,24 @@ def main():
     if missing:
         sys.exit("GB 2312 hanzi without a reading: " + " ".join(missing))
 
+    if args.compare:
+        second = read_second_list(args.compare)
+        undecided = [cp for cp in codes if cp and cp in second and cp not in decided
+                     and second[cp][0] != readings[cp][0]]
+        for cp in undecided:
+            print(f"{chr(cp)}\tU+{cp:04X}\tbase {','.join(base[cp])}\tsecond {second[cp]}")
+        print(f"{len(undecided)} GBK characters with another initial in the second list "
+              f"and no decision")
+        sys.exit(1 if undecided else 0)
+
     filled = sum(1 for v in index if v)
     lines = [
         "// Generated by tools/pinyin/gen_pinyin_table.py — do not edit by hand.",
         "// Readings: pinyin_dict.go of golang-github-mozillazg-go-pinyin-dev",
         "// (github.com/mozillazg/go-pinyin, MIT licence, (c) 2016 mozillazg; data from",
-        "// github.com/mozillazg/pinyin-data), first (common) reading of each character.",
+        "// github.com/mozillazg/pinyin-data), first reading of each character, except the",
+        f"// {len(decided)} characters of tools/pinyin/common_readings.tsv ({changed} of them read",
+        "// otherwise than the base list).",
         f"// {len(syllables)} syllables; {filled} of {ENTRIES} GBK codes have a reading.",
         "",
         f"static constexpr int kSyllableCount = {len(syllables)};",
@@ -160,8 +218,9 @@ def main():
         for i in range(0, TRAILS, 16):
             lines.append("    " + ",".join(str(v) for v in chunk[i:i + 16]) + ",")
     lines.append("};")
-    out_path.write_text("\n".join(lines) + "\n", encoding="utf-8")
-    print(f"{out_path}: {len(syllables)} syllables, {filled} codes with a reading")
+    args.out.write_text("\n".join(lines) + "\n", encoding="utf-8")
+    print(f"{args.out}: {len(syllables)} syllables, {filled} codes with a reading, "
+          f"{len(decided)} decided readings ({changed} differ from the base list)")
 
 
 if __name__ == "__main__":
