@@ -1,9 +1,37 @@
 #include "masterdata/HanZiSimpleCode.h"
 
+#include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace HanZiSimpleCode;
+
+namespace {
+
+// The base reading list the table is generated from (scripts/deps.sh installs it).
+const char* const kBaseList = "/usr/share/gocode/src/github.com/mozillazg/go-pinyin/pinyin_dict.go";
+
+QString toneless(const QString& reading)
+{
+    QString s = reading.normalized(QString::NormalizationForm_D);
+    s.replace(QStringLiteral("u\u0308"), QStringLiteral("v"));
+    QString out;
+    for (const QChar c : s)
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c.toLower();
+    return out;
+}
+
+// The syllable the table gives a character, lower case; empty when it has none.
+QString tableReading(char32_t cp)
+{
+    const QByteArray gbk = toGbk(cp);
+    return gbk.size() == 2 ? QString::fromLatin1(fromGbk(gbk, FullSyllable, 9)).toLower() : QString();
+}
+
+} // namespace
 
 class TestPinyin : public QObject
 {
@@ -40,6 +68,124 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, code);
         QCOMPARE(goodsCode(name), code);
+    }
+
+    // Names as an operator says them: the common reading of each character gives the initial
+    // typed, polyphonic characters of the trade included.
+    void tradeWords_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        const char* const rows[][2] = {
+            // reported by operators
+            {"长城瓷砖", "CCCZ"}, {"弹簧合页", "THHY"}, {"调和漆", "THQ"}, {"粘合剂", "NHJ"},
+            {"长度", "CD"}, {"弹性", "TX"}, {"茄子", "QZ"}, {"泊车", "BC"}, {"伺服", "SF"},
+            // polyphonic characters that keep their reading
+            {"栅栏", "ZL"}, {"重型货架", "ZXHJ"}, {"钢卷尺", "GJC"}, {"单把龙头", "DBLT"},
+            {"落水管", "LSG"}, {"钥匙", "YS"}, {"十字镐", "SZG"}, {"游标卡尺", "YBKC"},
+            {"刹车片", "SCP"}, {"门樘", "MT"},
+            // tiles and stone
+            {"抛光砖", "PGZ"}, {"仿古砖", "FGZ"}, {"釉面砖", "YMZ"}, {"马赛克", "MSK"},
+            {"大理石", "DLS"}, {"花岗岩", "HGY"}, {"踢脚线", "TJX"}, {"瓷砖胶", "CZJ"},
+            {"美缝剂", "MFJ"}, {"填缝剂", "TFJ"}, {"岩板", "YB"}, {"腰线", "YX"},
+            // pipes and fittings
+            {"PPR给水管", "PPRJSG"}, {"给排水管件", "JPSGJ"}, {"PVC排水管", "PVCPSG"},
+            {"无缝钢管", "WFGG"}, {"铝塑管", "LSG"}, {"波纹管", "BWG"}, {"内丝弯头", "NSWT"},
+            {"外丝直接", "WSZJ"}, {"异径三通", "YJST"}, {"活接", "HJ"}, {"管卡", "GK"},
+            {"法兰盘", "FLP"}, {"球阀", "QF"}, {"闸阀", "ZF"}, {"止回阀", "ZHF"},
+            {"截止阀", "JZF"}, {"生料带", "SLD"}, {"热熔器", "RRQ"}, {"存水弯", "CSW"},
+            {"地漏", "DL"}, {"窨井盖", "YJG"}, {"检查口", "JCK"}, {"伸缩节", "SSJ"},
+            {"雨水斗", "YSD"}, {"不锈钢水咀", "BXGSZ"},
+            // paint, glue and sealants
+            {"乳胶漆", "RJQ"}, {"防锈漆", "FXQ"}, {"环氧地坪漆", "HYDPQ"}, {"稀释剂", "XSJ"},
+            {"腻子粉", "NZF"}, {"石膏粉", "SGF"}, {"真石漆", "ZSQ"}, {"防水涂料", "FSTL"},
+            {"固化剂", "GHJ"}, {"界面剂", "JMJ"}, {"玻璃胶", "BLJ"}, {"发泡胶", "FPJ"},
+            {"结构胶", "JGJ"}, {"云石胶", "YSJ"}, {"白乳胶", "BRJ"}, {"滚筒刷", "GTS"},
+            {"砂纸", "SZ"}, {"粘钩", "NG"},
+            // hardware and steel
+            {"合页", "HY"}, {"拉手", "LS"}, {"锁芯", "SX"}, {"铰链", "JL"}, {"抽屉滑轨", "CTHG"},
+            {"膨胀螺栓", "PZLS"}, {"自攻螺丝", "ZGLS"}, {"铆钉", "MD"}, {"射钉", "SD"},
+            {"螺母", "LM"}, {"门吸", "MX"}, {"插销", "CX"}, {"冷轧钢板", "LZGB"},
+            {"热轧带肋钢筋", "RZDLGJ"}, {"角钢", "JG"}, {"槽钢", "CG"}, {"扎丝", "ZS"},
+            {"铁丝网", "TSW"}, {"钢丝绳", "GSS"}, {"乙炔瓶", "YQP"},
+            // sanitary ware
+            {"坐便器", "ZBQ"}, {"蹲便器", "DBQ"}, {"水龙头", "SLT"}, {"花洒", "HS"},
+            {"淋浴房", "LYF"}, {"浴缸", "YG"}, {"台盆", "TP"}, {"浴室柜", "YSG"},
+            {"小便斗", "XBD"}, {"拖把池", "TBC"}, {"编织软管", "BZRG"}, {"三角阀", "SJF"},
+            {"马桶盖", "MTG"}, {"下水器", "XSQ"},
+            // tools
+            {"电钻", "DZ"}, {"冲击钻", "CJZ"}, {"电锤", "DC"}, {"角磨机", "JMJ"},
+            {"切割机", "QGJ"}, {"电刨", "DB"}, {"手锯", "SJ"}, {"铁锹", "TQ"}, {"钉耙", "DP"},
+            {"水平仪", "SPY"}, {"活动扳手", "HDBS"}, {"管钳", "GQ"}, {"老虎钳", "LHQ"},
+            {"螺丝刀", "LSD"}, {"美工刀", "MGD"}, {"打胶枪", "DJQ"}, {"抹泥刀", "MND"},
+            {"人字梯", "RZT"}, {"安全帽", "AQM"}, {"墨斗", "MD"}, {"伺服电机", "SFDJ"},
+            // boards, walls and roofs
+            {"水泥", "SN"}, {"砂浆", "SJ"}, {"石膏板", "SGB"}, {"轻钢龙骨", "QGLG"},
+            {"细木工板", "XMGB"}, {"刨花板", "BHB"}, {"密度板", "MDB"}, {"卷帘门", "JLM"},
+            {"彩钢瓦", "CGW"}, {"岩棉板", "YMB"}, {"挤塑板", "JSB"}, {"防水卷材", "FSJC"},
+            {"沥青", "LQ"}, {"钢化玻璃", "GHBL"}, {"中空玻璃", "ZKBL"},
+            {"铝合金型材", "LHJXC"}, {"塑钢门窗", "SGMC"}, {"护栏", "HL"}, {"混凝土", "HNT"},
+            {"加气砌块", "JQQK"},
+            // traditional forms read as their simplified form
+            {"長度", "CD"}, {"彈簧", "TH"}, {"調和漆", "THQ"}, {"柵欄", "ZL"}, {"鉚釘", "MD"},
+            {"冷軋", "LZ"},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row[0]) << QString::fromUtf8(row[0]) << QString::fromLatin1(row[1]);
+    }
+    void tradeWords()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QCOMPARE(goodsCode(name), code);
+    }
+
+    // Where the table reads a character otherwise than the base list's first reading, the
+    // decisions file says so with that reading; and every decision is what the table gives.
+    // Catches a table not regenerated after the decisions changed, and a hand edit of either.
+    void decisionsExplainEveryChange()
+    {
+        QFile decisionsFile(QStringLiteral(PINYIN_TOOLS_DIR "/common_readings.tsv"));
+        QVERIFY2(decisionsFile.open(QIODevice::ReadOnly), qPrintable(decisionsFile.fileName()));
+        QHash<char32_t, QString> decided;
+        for (const QByteArray& raw : decisionsFile.readAll().split('\n')) {
+            const QString line = QString::fromUtf8(raw);
+            if (line.isEmpty() || line.startsWith(u'#'))
+                continue;
+            const QStringList fields = line.split(u'\t');
+            QCOMPARE(fields.size(), 3);
+            const QList<uint> ucs = fields[0].toUcs4();
+            QCOMPARE(ucs.size(), 1);
+            QVERIFY2(!decided.contains(ucs[0]), qPrintable(line));
+            decided.insert(ucs[0], fields[1]);
+        }
+        QVERIFY(decided.contains(U'长'));
+
+        QFile baseFile(QString::fromLatin1(kBaseList));
+        QVERIFY2(baseFile.open(QIODevice::ReadOnly),
+                 "base reading list missing: run scripts/deps.sh");
+        const QRegularExpression entry(QStringLiteral("^\\s*0x([0-9A-Fa-f]+):\\s*\"([^\",]+)"));
+        QStringList unexplained;
+        int compared = 0;
+        for (const QByteArray& raw : baseFile.readAll().split('\n')) {
+            const QRegularExpressionMatch m = entry.match(QString::fromUtf8(raw));
+            if (!m.hasMatch())
+                continue;
+            const char32_t cp = m.captured(1).toUInt(nullptr, 16);
+            const QString table = tableReading(cp);
+            if (table.isEmpty())
+                continue; // outside GBK
+            ++compared;
+            const QString base = toneless(m.captured(2).trimmed());
+            if (table != base && decided.value(cp) != table)
+                unexplained << QString::fromUcs4(&cp, 1) + u' ' + base + u'>' + table;
+        }
+        QVERIFY(compared > 20000);
+        QVERIFY2(unexplained.isEmpty(), qPrintable(unexplained.mid(0, 20).join(u", ")));
+
+        for (auto it = decided.cbegin(); it != decided.cend(); ++it)
+            QVERIFY2(tableReading(it.key()) == it.value(),
+                     qPrintable(QString::fromUcs4(&it.key(), 1) + u' ' + it.value()));
     }
 
     void lengthLimit()
