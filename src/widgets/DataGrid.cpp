@@ -763,16 +763,20 @@ void DataGrid::fitColumns(bool fresh)
             continue;
         }
         const QAbstractItemView* view = m_view; // the hint is public there
-        int w = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c)) + 10; // a little air
+        int w = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c)) + 10; // air
         if (!fresh)
             w = std::max(w, header->sectionSize(c));
         want[size_t(c)] = w;
         total += w;
     }
     const bool room = m_view->isVisible() && total <= m_view->viewport()->width();
-    for (int c = 0; c < columns; ++c)
-        if (const int w = want[size_t(c)]; w >= 0)
-            header->resizeSection(c, room ? w : std::min(w, std::max(300, fresh ? 0 : header->sectionSize(c))));
+    for (int c = 0; c < columns; ++c) {
+        const int w = want[size_t(c)];
+        if (w < 0)
+            continue;
+        const int cap = fresh ? 300 : std::max(300, header->sectionSize(c));
+        header->resizeSection(c, room ? w : std::min(w, cap));
+    }
     // Loaded before the grid was shown: fit again once its width is known.
     m_fitOnShow = !m_view->isVisible();
 }
