@@ -24,6 +24,7 @@ DocumentKind makePurchase()
     k.captionNew = QStringLiteral("新增采购入库单");
     k.captionEdit = QStringLiteral("修改采购入库单");
     k.queriesNotOpen = QStringLiteral("采购数据未打开，关闭窗口后重新打开！");
+    k.printNotOpen = QStringLiteral("数据未打开，关闭窗口后重新打开！");
     k.partyMissing = QStringLiteral("厂商不可为空！");
     k.pickerMode = "tjcg";
     k.chooserWindow = "TFxzcg1";
@@ -59,6 +60,7 @@ DocumentKind makeRetail()
     k.captionNew = QStringLiteral("新增零售出库单");
     k.captionEdit = QStringLiteral("修改零售出库单");
     k.queriesNotOpen = QStringLiteral("销售数据未打开，关闭窗口后重新打开！");
+    k.printNotOpen = k.queriesNotOpen;
     k.partyMissing = QStringLiteral("客户不可为空！");
     k.pickerMode = "tjxs";
     k.chooserWindow = "TFxzxs1";
@@ -109,6 +111,7 @@ DocumentKind makeMovement()
     k.captionNew = QStringLiteral("新增库存异动单");
     k.captionEdit = QStringLiteral("修改库存异动单");
     k.queriesNotOpen = QStringLiteral("异动数据未打开，关闭窗口后重新打开！");
+    k.printNotOpen = QStringLiteral("数据未打开，关闭窗口后重新打开！");
     k.partyMissing = QStringLiteral("异动原因不可为空！");
     k.pickerMode = "tjrk";
     k.chooserWindow = "TFxzrk1";

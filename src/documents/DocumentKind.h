@@ -62,6 +62,7 @@ struct DocumentKind
     QString captionNew;         // "新增采购入库单"
     QString captionEdit;        // "修改采购入库单"
     QString queriesNotOpen;     // "采购数据未打开，关闭窗口后重新打开！"
+    QString printNotOpen;       // F7 with the lines not open (sales: queriesNotOpen)
     QString partyMissing;       // "厂商不可为空！"
     QString pickerMode;         // "tjcg", "tjxs", "tjpf", "tjrk"
     QString chooserWindow;      // "TFxzcg1"

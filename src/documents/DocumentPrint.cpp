@@ -23,8 +23,10 @@ DocumentPrintout documentPrintout(const Db& db, const DocumentKind& kind, const 
     if (kind.isSales()) {
         s.insert("yse", QStringLiteral("￥") + h.due.toPlain());
         s.insert("sse", QStringLiteral("￥") + h.paid.toPlain());
-        // The debt line: what is still owed, or what was handed back beyond the refund.
+        // The debt line: what is still owed, or what was handed back beyond the refund; both its
+        // labels stay blank on a sale settled in full.
         const Decimal4 owed = h.due - h.paid;
+        s.insert("caption.qk", owed.isZero() ? QString() : QStringLiteral("欠款:"));
         s.insert("qkdx", owed.isZero() ? QString() : Print::amountInCapitals(owed, capitals, refund));
         const Print::Slots footer = Print::shopFooterSlots(db);
         for (auto it = footer.begin(); it != footer.end(); ++it)

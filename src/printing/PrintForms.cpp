@@ -223,7 +223,7 @@ PrintForm TFdyxsd1()
     s.hline(y + h, 0, DocRight);
     for (qreal x : {0.0, 89.0, 124.0, DocRight})
         s.vline(x, y, y + h);
-    s.label(QRectF(Pad, y, 10, h), QStringLiteral("欠款:"));
+    s.slot(QRectF(Pad, y, 10, h), QStringLiteral("caption.qk")); // blank when nothing is owed
     s.slot(QRectF(Pad + 10, y, 89 - 2 * Pad - 10, h), QStringLiteral("qkdx"));
     s.label(QRectF(89 + Pad, y, 10, h), QStringLiteral("应收:"));
     s.slot(QRectF(99 + Pad, y, 124 - 99 - 2 * Pad, h), QStringLiteral("yse"), Align::Right);

@@ -14,7 +14,8 @@ class Db;
 //   "caption.<field>"       a column caption the caller sets (the party column, amount columns)
 // Document forms also use their header fields by name ("kh"/"ghs"/"lx", "bz", "dh", "rq",
 // "jsr", "zhidan") and "hjdx" (total in capitals, with its "(大写)" prefix), and the sales form
-// "qkdx", "yse", "sse", "bz3", "bz4". The list of every form's slots is PrintForm::slotNames().
+// "caption.qk" (the "欠款:" label), "qkdx", "yse", "sse", "bz3", "bz4". The list of every form's
+// slots is PrintForm::slotNames().
 namespace Print {
 
 // Documents (241 × 93 mm sheet): lines bound with fields ppgg, dw, sl, jg, je.

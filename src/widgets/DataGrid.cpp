@@ -735,18 +735,57 @@ QString DataGrid::captionTable() const { return m_model->m_table; }
 void DataGrid::applyColumnLooks()
 {
     auto* header = m_view->horizontalHeader();
-    const bool fresh = m_model->m_columnsChanged;
-    if (fresh && m_model->columnCount() > 0)
-        m_view->resizeColumnsToContents();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const GridModel::Look* l = m_model->lookOf(m_model->m_cols[size_t(c)].name);
         m_view->setColumnHidden(c, l && l->hidden);
         if (l && l->width >= 0)
             header->resizeSection(c, l->width);
-        else if (fresh) // a little air around the widest cell, but no column wider than 300
-            header->resizeSection(c, std::min(header->sectionSize(c) + 10, 300));
     }
+    fitColumns(m_model->m_columnsChanged);
     m_model->m_columnsChanged = false;
+}
+
+void DataGrid::fitColumns(bool fresh)
+{
+    // Every load fits the columns to what they show, so a row just added is not cut short. New
+    // columns take their content's width; the same columns only grow (a narrower filter result
+    // does not make them jump). No column is wider than 300 unless the whole row fits the grid.
+    auto* header = m_view->horizontalHeader();
+    const int columns = m_model->columnCount();
+    std::vector<int> want(size_t(columns), -1);
+    int total = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (m_view->isColumnHidden(c))
+            continue;
+        const GridModel::Look* l = m_model->lookOf(m_model->m_cols[size_t(c)].name);
+        if (l && l->width >= 0) {
+            total += l->width;
+            continue;
+        }
+        const QAbstractItemView* view = m_view; // the hint is public there
+        int w = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c)) + 10; // air
+        if (!fresh)
+            w = std::max(w, header->sectionSize(c));
+        want[size_t(c)] = w;
+        total += w;
+    }
+    const bool room = m_view->isVisible() && total <= m_view->viewport()->width();
+    for (int c = 0; c < columns; ++c) {
+        const int w = want[size_t(c)];
+        if (w < 0)
+            continue;
+        const int cap = fresh ? 300 : std::max(300, header->sectionSize(c));
+        header->resizeSection(c, room ? w : std::min(w, cap));
+    }
+    // Loaded before the grid was shown: fit again once its width is known.
+    m_fitOnShow = !m_view->isVisible();
+}
+
+void DataGrid::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_fitOnShow && m_model->columnCount() > 0)
+        fitColumns(false);
 }
 
 void DataGrid::setTitle(const QString& field, const QString& title)

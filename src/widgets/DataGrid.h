@@ -128,11 +128,15 @@ signals:
     void reloaded();
     void recordCountChanged(int count);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     int fieldColumn(const QString& field) const; // columnOf, warning when missing
     friend class GridModel;
     void onTitleClicked(int section);
     void applyColumnLooks();
+    void fitColumns(bool fresh);
     void updateRecordCount();
     QLabel* panel(int index);
 
@@ -144,5 +148,6 @@ private:
     QList<int> m_panelWidths;
     QLabel* m_recordCount = nullptr;
     bool m_showRecordCount = false;
+    bool m_fitOnShow = false;
     int m_lastCount = -1;
 };

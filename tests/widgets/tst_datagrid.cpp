@@ -74,6 +74,8 @@ private slots:
     void hiddenColumnStaysHiddenAndReadable();
     void argumentsAreBoundAndBadSqlIsRefused();
     void computedNumberColumnsAndNulls();
+    void columnsFitWhatTheyShow_data();
+    void columnsFitWhatTheyShow();
 };
 
 void TestDataGrid::titlesAndFormats()
@@ -330,6 +332,48 @@ void TestDataGrid::computedNumberColumnsAndNulls()
     QCOMPARE(g.displayText(0, "n"), QString("2"));
     QCOMPARE(g.sum("zsl"), *Decimal4::parse("12.75"));
     QVERIFY(g.isNumberField("xsl"));
+}
+
+// A list's columns fit what they show while the grid has room: a customer added to a list that
+// was loaded empty is not cut short, nor is a long address in a list loaded before it was shown
+// (its width is not known until then).
+void TestDataGrid::columnsFitWhatTheyShow_data()
+{
+    QTest::addColumn<bool>("addedAfterLoad");
+    QTest::newRow("row added after the load") << true;
+    QTest::newRow("loaded before shown") << false;
+}
+
+void TestDataGrid::columnsFitWhatTheyShow()
+{
+    QFETCH(bool, addedAfterLoad);
+    TestDb t;
+    auto addCustomer = [&t] {
+        Query q(t.db(), "INSERT INTO kh (mc, lxdz) VALUES (?, ?)");
+        q.add(QStringLiteral("李四海建材经营部"))
+            .add(QStringLiteral("河西路一百二十三号建材市场东区五排十八号门面对面的巷子里最后一间"))
+            .exec();
+    };
+    if (!addedAfterLoad)
+        addCustomer();
+    DataGrid g;
+    g.resize(1200, 300);
+    QVERIFY(g.setQuery(t.db(), "SELECT id, mc, lxdz FROM kh ORDER BY id", {}, "kh"));
+    g.setHidden("id");
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    if (addedAfterLoad) {
+        addCustomer();
+        QVERIFY(g.reload());
+    }
+    QCOMPARE(g.rowCount(), 1);
+    const QAbstractItemView* view = g.view();
+    for (const QString& f : {QStringLiteral("mc"), QStringLiteral("lxdz")}) {
+        const int c = g.columnOf(f);
+        const int width = g.view()->columnWidth(c), content = view->sizeHintForColumn(c);
+        QVERIFY2(width >= content, qPrintable(QStringLiteral("%1: %2 < %3").arg(f).arg(width).arg(content)));
+    }
+    QVERIFY(g.view()->columnWidth(g.columnOf("lxdz")) > 300);
 }
 
 QTEST_MAIN(TestDataGrid)

@@ -45,6 +45,7 @@ NumberEdit* numberBox(QWidget* parent, const QString& name, bool negative)
     auto* e = new NumberEdit(parent);
     e->setObjectName(name);
     e->setAllowNegative(negative);
+    e->setFixed2OnLeave(true); // a rounded price, quantity or amount reads "3.00", not "3"
     return e;
 }
 
@@ -267,7 +268,13 @@ void DocumentEntryWindow::buildWindow()
     // The money chain: the total and the write-off make the payable, the payable the paid.
     connect(m_txm, &QLineEdit::textChanged, this, &DocumentEntryWindow::lookUpCode);
     if (money) {
-        connect(m_hjje, &QLineEdit::textChanged, this, &DocumentEntryWindow::updateDue);
+        connect(m_hjje, &QLineEdit::textChanged, this, [this] {
+            updateDue();
+            // At the till a new total settles in full, even when the payable shown already
+            // matched it (a held sale taken up over a different total).
+            if (m_kind.isSales())
+                m_paid->setText(m_due->text());
+        });
         connect(m_yhe, &QLineEdit::textChanged, this, &DocumentEntryWindow::updateDue);
         connect(m_due, &QLineEdit::textChanged, this, [this](const QString& t) { m_paid->setText(t); });
     }
@@ -679,7 +686,7 @@ DocumentPrintout DocumentEntryWindow::printout() const
 void DocumentEntryWindow::print()
 {
     if (!m_grid->isOpen()) {
-        closeAfterWarning(QStringLiteral("数据未打开，关闭窗口后重新打开！"));
+        closeAfterWarning(m_kind.printNotOpen);
         return;
     }
     if (m_kind.hasMoney())

@@ -33,6 +33,8 @@ TFxgmx1::TFxgmx1(AppContext& ctx, const DocumentKind& kind, const DocumentLine& 
     m_sl->setObjectName("sl");
     m_sl->setAllowNegative(true);
     m_sl->setText(line.sl.toPlain());
+    for (NumberEdit* e : {m_jg, m_sl})
+        e->setFixed2OnLeave(true);
     m_je = readOnly("je", line.je.toFixed2());
 
     auto* form = new QFormLayout;

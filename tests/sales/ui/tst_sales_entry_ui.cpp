@@ -219,34 +219,80 @@ private slots:
         QCOMPARE(shop->number("SELECT maoli FROM xsfx").toPlain(), QStringLiteral("8"));
     }
 
-    // The chooser fills the boxes in order, so a held sale on credit keeps its received amount.
-    void heldSaleTakenUpKeepsItsDebt()
+    // Taking up a held sale fills the boxes in order, the total last: over the same total shown
+    // the held received amount stays; over another total the received amount follows the
+    // receivable (total less write-off), and the sale is finished with that amount.
+    void heldSaleTakenUp_data()
     {
-        TFtjxsd1 w(shop->ctx);
-        show(w);
-        header(&w, QStringLiteral("张三"));
-        line(&w, "R1", "10");
-        type(&w, "sse", "60");
-        key(&w, Qt::Key_F9);
+        QTest::addColumn<bool>("wholesale");
+        QTest::addColumn<bool>("sameTotalShown");
+        QTest::addColumn<QString>("sl");
+        QTest::addColumn<QString>("yhe");
+        QTest::addColumn<QString>("sse");
+        QTest::addColumn<QString>("hjje");
+        QTest::addColumn<QString>("yse");
+        QTest::addColumn<QString>("takenSse");
+        QTest::newRow("retail, same total shown") << false << true << "10" << "0" << "60" << "100" << "100" << "60";
+        QTest::newRow("retail, other total shown") << false << false << "10" << "0" << "60" << "100" << "100" << "100";
+        QTest::newRow("wholesale, other total shown") << true << false << "105" << "0" << "800" << "840" << "840" << "840";
+        QTest::newRow("wholesale, write-off kept") << true << false << "105" << "40" << "700" << "840" << "800" << "800";
+    }
+    void heldSaleTakenUp()
+    {
+        QFETCH(bool, wholesale);
+        QFETCH(bool, sameTotalShown);
+        QFETCH(QString, sl);
+        QFETCH(QString, yhe);
+        QFETCH(QString, sse);
+        std::unique_ptr<DocumentEntryWindow> w;
+        if (wholesale)
+            w = std::make_unique<TFtjpfd1>(shop->ctx);
+        else
+            w = std::make_unique<TFtjxsd1>(shop->ctx);
+        show(*w);
+        header(w.get(), QStringLiteral("张三"));
+        line(w.get(), "R1", sl);
+        type(w.get(), "yhe", yhe);
+        type(w.get(), "sse", sse);
+        key(w.get(), Qt::Key_F9);
         QCOMPARE(shop->prompt.texts(), QStringList());
-        box(&w, "kh")->setText("张");
+        if (sameTotalShown)
+            line(w.get(), "R1", sl);
         onModal([](QDialog* dlg) {
             QCOMPARE(dlg->windowTitle(), QStringLiteral("选择销售挂单（未审销售单）"));
             QCOMPARE(dlg->findChild<DataGrid*>("DBGrid1")->rowCount(), 1);
             QTest::keyClick(dlg->findChild<DataGrid*>("DBGrid1")->view(), Qt::Key_Return);
         });
-        key(&w, Qt::Key_F6);
-        QCOMPARE(w.windowTitle(), QStringLiteral("修改零售出库单"));
-        QCOMPARE(box(&w, "hjje")->text(), QStringLiteral("100"));
-        QCOMPARE(box(&w, "yse")->text(), QStringLiteral("100"));
-        QCOMPARE(box(&w, "sse")->text(), QStringLiteral("60"));
-        key(&w, Qt::Key_F8);
+        key(w.get(), Qt::Key_F6);
+        QCOMPARE(w->windowTitle(), wholesale ? QStringLiteral("修改批发出库单") : QStringLiteral("修改零售出库单"));
+        QFETCH(QString, hjje);
+        QFETCH(QString, yse);
+        QFETCH(QString, takenSse);
+        QCOMPARE(box(w.get(), "hjje")->text(), hjje);
+        QCOMPARE(box(w.get(), "yhe")->text(), yhe);
+        QCOMPARE(box(w.get(), "yse")->text(), yse);
+        QCOMPARE(box(w.get(), "sse")->text(), takenSse);
+        key(w.get(), Qt::Key_F8);
         QCOMPARE(shop->prompt.texts(), QStringList());
-        QCOMPARE(shop->number("SELECT je FROM skfx").toPlain(), QStringLiteral("60"));
-        QCOMPARE(shop->text("SELECT bz FROM skfx"), QStringLiteral("零售业务"));
-        QCOMPARE(shop->stock("R1"), QStringLiteral("0 0.00 6.00"));
+        QCOMPARE(shop->number("SELECT je FROM skfx").toPlain(), takenSse);
+        QCOMPARE(shop->number("SELECT qk FROM xsglz").toPlain(), (*Decimal4::parse(yse) - *Decimal4::parse(takenSse)).toPlain());
+        QCOMPARE(shop->text("SELECT bz FROM skfx"), wholesale ? QStringLiteral("批发业务") : QStringLiteral("零售业务"));
     }
 
+    // The summary of the sales form as printed: its fixed labels and the values of its slots.
+    static QString printedSummary(const DocumentPrintout& p)
+    {
+        QStringList parts;
+        for (const Print::Element& e : p.form.summary.elements) {
+            if (e.kind == Print::Element::Kind::Label)
+                parts << e.text;
+            else if (e.kind == Print::Element::Kind::Slot)
+                parts << p.slotValues.value(e.text);
+        }
+        return parts.join(u'|');
+    }
+
+    // The debt line prints "欠款:" and the capitals only while something is owed.
     void printCarriesTheDebtAndTheFooter()
     {
         shop->db().exec("DELETE FROM danwei");
@@ -266,9 +312,85 @@ private slots:
         QCOMPARE(p.slotValues.value("sse"), QStringLiteral("￥60"));
         QCOMPARE(p.slotValues.value("bz3"), QStringLiteral("货物当面点清"));
         QCOMPARE(p.slotValues.value("bz4"), QStringLiteral("谢谢惠顾"));
+        QVERIFY2(printedSummary(p).contains(QStringLiteral("|欠款:|(大写)肆拾圆整|")), qPrintable(printedSummary(p)));
         type(&w, "sse", "100");
         key(&w, Qt::Key_F7);
         QCOMPARE(p.slotValues.value("qkdx"), QString());
+        QCOMPARE(p.slotValues.value("sse"), QStringLiteral("￥100"));
+        QVERIFY2(!printedSummary(p).contains(QStringLiteral("欠款")), qPrintable(printedSummary(p)));
+    }
+
+    // F7 with the lines not open: the sales wording, a warning, and the window closes without
+    // leaving its staged lines behind.
+    void printWithTheLinesNotOpenClosesTheWindow_data()
+    {
+        QTest::addColumn<bool>("wholesale");
+        QTest::newRow("retail") << false;
+        QTest::newRow("wholesale") << true;
+    }
+    void printWithTheLinesNotOpenClosesTheWindow()
+    {
+        QFETCH(bool, wholesale);
+        std::unique_ptr<DocumentEntryWindow> w;
+        if (wholesale)
+            w = std::make_unique<TFtjpfd1>(shop->ctx);
+        else
+            w = std::make_unique<TFtjxsd1>(shop->ctx);
+        show(*w);
+        header(w.get());
+        line(w.get(), "R1", "1");
+        child<DataGrid>(w.get(), "DBGrid1")->closeResult();
+        w->setPreviewHandler([](const DocumentPrintout&) { QFAIL("printed"); });
+        key(w.get(), Qt::Key_F7);
+        QCOMPARE(shop->prompt.last(), QStringLiteral("销售数据未打开，关闭窗口后重新打开！"));
+        QCOMPARE(shop->prompt.shown().last().look, Prompt::Look::Warn);
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(shop->count("SELECT count(*) FROM xsglc"), 0);
+    }
+
+    // Leaving a price, quantity or money box with more than two decimals rounds it and shows
+    // two decimals; fewer decimals stay as typed.
+    void numberBoxesShowTwoDecimalsOnLeaving_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("抹零额") << "yhe" << "2.999" << "3.00";
+        QTest::newRow("实收额") << "sse" << "0.104" << "0.10";
+        QTest::newRow("单价") << "jg" << "2.999" << "3.00";
+        QTest::newRow("数量") << "sl" << "-1.996" << "-2.00";
+        QTest::newRow("one decimal stays") << "sse" << "2.5" << "2.5";
+    }
+    void numberBoxesShowTwoDecimalsOnLeaving()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        TFtjxsd1 w(shop->ctx);
+        show(w);
+        type(&w, field, typed);
+        box(&w, "bz")->setFocus();
+        QFETCH(QString, shown);
+        QCOMPARE(box(&w, field)->text(), shown);
+    }
+
+    void lineEditorShowsTwoDecimalsOnLeaving()
+    {
+        TFtjxsd1 w(shop->ctx);
+        show(w);
+        line(&w, "R1", "2");
+        QString jg, sl;
+        onModal([&](QDialog* dlg) {
+            type(dlg->findChild<QLineEdit*>("jg"), "2.999");
+            dlg->findChild<QLineEdit*>("sl")->setFocus();
+            jg = dlg->findChild<QLineEdit*>("jg")->text();
+            type(dlg->findChild<QLineEdit*>("sl"), "1.996");
+            dlg->findChild<QLineEdit*>("jg")->setFocus();
+            sl = dlg->findChild<QLineEdit*>("sl")->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        key(&w, Qt::Key_F12);
+        QCOMPARE(jg, QStringLiteral("3.00"));
+        QCOMPARE(sl, QStringLiteral("2.00"));
     }
 
     // Wholesale: customer only from the picker; address and telephone go into the note.
