@@ -1,9 +1,9 @@
 #include "core/Operators.h"
-#include "core/ui/Startup.h"
-#include "core/ui/TFdaohang1.h"
-#include "core/ui/TFdl1.h"
-#include "core/ui/TFmain1.h"
-#include "core/ui/TFqd1.h"
+#include "shell/Startup.h"
+#include "shell/TFdaohang1.h"
+#include "shell/TFdl1.h"
+#include "shell/TFmain1.h"
+#include "shell/TFqd1.h"
 #include "widgets/AppContext.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
-#include "core/ui/Startup.h"
+#include "shell/Startup.h"
 #include "core/Messages.h"
 #include "printing/Report.h"
 
-#include "core/ui/Branding.h"
-#include "core/ui/TFdl1.h"
-#include "core/ui/TFmain1.h"
-#include "core/ui/TFqd1.h"
+#include "shell/Branding.h"
+#include "shell/TFdl1.h"
+#include "shell/TFmain1.h"
+#include "shell/TFqd1.h"
 #include "widgets/AppContext.h"
 
 #include <QApplication>
