@@ -1,4 +1,5 @@
 #include "core/Operators.h"
+#include "core/Schema.h"
 #include "shell/Startup.h"
 #include "shell/TFdaohang1.h"
 #include "shell/TFdl1.h"
@@ -130,6 +131,26 @@ private slots:
         QSqlDatabase::removeDatabase("foreign");
         QCOMPARE(p.run(), 1);
         QCOMPARE(p.prompt.texts(), QStringList{Fatal});
+    }
+
+    void databaseOfALaterVersionIsFatal()
+    {
+        Program p;
+        QVERIFY(Operators::initDatabase(p.dbPath()).ok);
+        {
+            QSqlDatabase later = QSqlDatabase::addDatabase("QSQLITE", "later");
+            later.setDatabaseName(p.dbPath());
+            QVERIFY(later.open());
+            QSqlQuery(later).exec(
+                QStringLiteral("PRAGMA user_version=%1").arg(Schema::version() + 1));
+            later.close();
+        }
+        QSqlDatabase::removeDatabase("later");
+        QCOMPARE(p.run(), 1);
+        QCOMPARE(p.prompt.texts(),
+                 QStringList{QStringLiteral("数据库文件的版本比本软件新，请使用新版本的软件打开！")});
+        QCOMPARE(p.prompt.shown().first().look, Prompt::Look::Fatal);
+        QVERIFY(!visibleTopLevel<TFmain1>());
     }
 
     void splashStaysAtLeastOneSecond()
