@@ -1,6 +1,6 @@
 #include "core/Clock.h"
 #include "core/Db.h"
-#include "core/ui/Startup.h"
+#include "shell/Startup.h"
 #include "widgets/AppContext.h"
 #include "widgets/Prompt.h"
 

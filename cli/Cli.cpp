@@ -169,13 +169,8 @@ int runCli(int argc, char** argv)
     }
 
     if (command->needs != CliCommand::Needs::Nothing) {
-        switch (ctx.db.open(ctx.dbPath)) {
-        case Db::OpenResult::Ok:
-            break;
-        case Db::OpenResult::Missing:
-        case Db::OpenResult::Foreign:
-            return ctx.refuse(CommonMsg::DatabaseMissing);
-        }
+        if (const Db::OpenResult r = ctx.db.open(ctx.dbPath); r != Db::OpenResult::Ok)
+            return ctx.refuse(CommonMsg::openRefusal(r));
         if (command->needs == CliCommand::Needs::Operator) {
             Q_UNUSED(passwordGiven);
             try {

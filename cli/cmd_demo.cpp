@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "demo/SampleDocuments.h"
 #include "demo/SampleShop.h"
 
 namespace {
@@ -33,6 +34,7 @@ int runDemo(CliContext& ctx)
     o.goods = int(goods);
     o.days = int(days);
     o.seed = quint64(seed);
+    SampleDocuments::install(); // the shop's days bring purchases and sales
     const Outcome r = SampleShop::generate(ctx.db, o, ctx.session, *ctx.clock);
     if (!r.ok)
         return ctx.refuse(r);

@@ -3,7 +3,6 @@
 
 #include "Cli.h"
 
-#include "demo/SampleDocuments.h"
 #include "documents/DocumentMessages.h"
 #include "documents/DocumentPrint.h"
 #include "documents/Documents.h"
@@ -269,7 +268,6 @@ Outcome printDocument(Print::SourceRequest& req, Print::PrintJob* job)
 }
 
 const bool printRegistered = Print::registerPrintSource("document", printDocument);
-const bool demoRegistered = SampleDocuments::install();
 
 const bool registered = registerCliCommand(
     {"doc", CliCommand::Needs::Operator, "doc hold|finish purchase|retail|wholesale|movement FILE|- ; doc unaudit|delete DH",

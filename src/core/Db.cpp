@@ -83,6 +83,10 @@ Db::OpenResult Db::open(const QString& path)
             close();
             return OpenResult::Foreign;
         }
+        if (const OpenResult r = Schema::upgrade(*this); r != OpenResult::Ok) {
+            close();
+            return r;
+        }
     } catch (const DbError&) {
         close();
         return OpenResult::Foreign;
@@ -120,7 +124,7 @@ bool Db::create(const QString& path, QString* error)
         for (const QString& stmt : Schema::ddl())
             exec(stmt);
         exec(QStringLiteral("PRAGMA application_id=%1").arg(ApplicationId));
-        exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion));
+        exec(QStringLiteral("PRAGMA user_version=%1").arg(Schema::version()));
         tx.commit();
     } catch (const DbError& e) {
         close();

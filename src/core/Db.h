@@ -21,16 +21,17 @@ class Db
 {
 public:
     static constexpr qint32 ApplicationId = 0x485A4A5A; // "HZJZ"
-    static constexpr int SchemaVersion = 1;
 
-    enum class OpenResult { Ok, Missing, Foreign };
+    // TooNew: made by a later version of the program. UpgradeFailed: an older file that could not
+    // be brought up to this version (left as it was).
+    enum class OpenResult { Ok, Missing, Foreign, TooNew, UpgradeFailed };
 
     Db();
     ~Db();
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
 
-    // Opens an existing database of this program; never creates a file.
+    // Opens an existing database of this program and upgrades an older one; never creates a file.
     OpenResult open(const QString& path);
     // Creates a new database file with the whole schema; refuses an existing path.
     bool create(const QString& path, QString* error = nullptr);

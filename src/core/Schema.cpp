@@ -45,6 +45,12 @@ QList<Field> header(const QString& party, const QString& partyCaption, bool mone
     return f;
 }
 
+// Documents are looked up by number, listed by date and by entry date, and filtered on audit.
+QList<Index> headerIndexes()
+{
+    return {{"dh", {"dh"}, true}, {"kdrq", {"kdrq"}}, {"rq", {"rq"}}, {"shbj", {"shbj"}}};
+}
+
 QList<Field> lines(bool sales)
 {
     QList<Field> f{id(),
@@ -61,6 +67,9 @@ QList<Field> lines(bool sales)
     f << Field{"bj", K::Text, "标记"};
     return f;
 }
+
+// A document's lines are read by number, the staged ones by their mark.
+QList<Index> lineIndexes() { return {{"dh_bj", {"dh", "bj"}}}; }
 
 QList<Field> ledger(const QString& party, const QString& partyCaption, bool sales)
 {
@@ -81,6 +90,12 @@ QList<Field> ledger(const QString& party, const QString& partyCaption, bool sale
     return f;
 }
 
+// Ledgers are summed by date, removed with their document and followed per goods row.
+QList<Index> ledgerIndexes()
+{
+    return {{"rq", {"rq"}}, {"dh", {"dh"}}, {"goods", {"txm", "ppgg", "dw"}}};
+}
+
 QList<Field> money(const QString& party, const QString& partyCaption, const QString& jeCaption)
 {
     return {id(),
@@ -92,6 +107,8 @@ QList<Field> money(const QString& party, const QString& partyCaption, const QStr
             {"bz", K::Text, "备注"},
             {"shbj", K::Text, "审核"}};
 }
+
+QList<Index> moneyIndexes() { return {{"dh", {"dh"}}, {"rq", {"rq"}}}; }
 
 QList<Field> summary(bool sales)
 {
@@ -107,8 +124,14 @@ QList<Field> summary(bool sales)
 QList<Table> build()
 {
     QList<Table> t;
-    t << Table{"yhsz", {{"yhmc", K::Text, "用户名称"}, {"yhmm", K::Text, "用户密码"}}, "操作员"};
-    t << Table{"quanxian", {{"yh", K::Text, "用户"}, {"qx", K::Text, "权限"}}, "权限"};
+    t << Table{"yhsz",
+               {{"yhmc", K::Text, "用户名称"}, {"yhmm", K::Text, "用户密码"}},
+               "操作员",
+               {{"yhmc", {"yhmc"}}}};
+    t << Table{"quanxian",
+               {{"yh", K::Text, "用户"}, {"qx", K::Text, "权限"}},
+               "权限",
+               {{"yh", {"yh", "qx"}}}};
     t << Table{"danwei",
                {{"mczc", K::Text, "店铺名称"},
                 {"mcdy", K::Text, "打印抬头"},
@@ -137,7 +160,9 @@ QList<Table> build()
                 {"jet", K::Number, "金额提成"},
                 {"ms", K::Text, "商品描述"},
                 {"bz", K::Text, "备注"}},
-               "商品"};
+               "商品",
+               // Scanning looks goods up by code; lines name them by name, code and unit.
+               {{"txm", {"txm"}}, {"triple", {"ppgg", "txm", "dw"}}, {"lb", {"lb"}}}};
     t << Table{"lb", {id(), {"lb", K::Text, "类别"}}, "商品类别"};
     t << Table{"dw", {id(), {"dw", K::Text, "计量单位"}}, "计量单位"};
     t << Table{"ghs", partyFields("名称"), "厂商"};
@@ -154,17 +179,17 @@ QList<Table> build()
                 {"sfz", K::Text, "身份证编号"},
                 {"bz", K::Text, "备注"}},
                "员工"};
-    t << Table{"cgglz", header("ghs", "厂商", true, false), "采购单据"};
-    t << Table{"cgglc", lines(false), "采购单据明细"};
-    t << Table{"xsglz", header("kh", "客户", true, true), "销售单据"};
-    t << Table{"xsglc", lines(true), "销售单据明细"};
-    t << Table{"rkglz", header("lx", "异动原因", false, false), "异动单据"};
-    t << Table{"rkglc", lines(false), "异动单据明细"};
-    t << Table{"cgfx", ledger("ghs", "厂商", false), "采购明细"};
-    t << Table{"xsfx", ledger("kh", "客户", true), "销售明细"};
-    t << Table{"rkfx", ledger("lx", "异动原因", false), "异动明细"};
-    t << Table{"fkfx", money("ghs", "厂商", "付款金额"), "采购付款"};
-    t << Table{"skfx", money("kh", "客户", "收款金额"), "销售收款"};
+    t << Table{"cgglz", header("ghs", "厂商", true, false), "采购单据", headerIndexes()};
+    t << Table{"cgglc", lines(false), "采购单据明细", lineIndexes()};
+    t << Table{"xsglz", header("kh", "客户", true, true), "销售单据", headerIndexes()};
+    t << Table{"xsglc", lines(true), "销售单据明细", lineIndexes()};
+    t << Table{"rkglz", header("lx", "异动原因", false, false), "异动单据", headerIndexes()};
+    t << Table{"rkglc", lines(false), "异动单据明细", lineIndexes()};
+    t << Table{"cgfx", ledger("ghs", "厂商", false), "采购明细", ledgerIndexes()};
+    t << Table{"xsfx", ledger("kh", "客户", true), "销售明细", ledgerIndexes()};
+    t << Table{"rkfx", ledger("lx", "异动原因", false), "异动明细", ledgerIndexes()};
+    t << Table{"fkfx", money("ghs", "厂商", "付款金额"), "采购付款", moneyIndexes()};
+    t << Table{"skfx", money("kh", "客户", "收款金额"), "销售收款", moneyIndexes()};
     t << Table{"szxm", {id(), {"lb", K::Text, "类别"}, {"xm", K::Text, "收支项目"}}, "收支项目"};
     t << Table{"szfx",
                {id(),
@@ -175,7 +200,8 @@ QList<Table> build()
                 {"ze", K::Number, "支出额"},
                 {"jsr", K::Text, "经办人"},
                 {"bz", K::Text, "备注"}},
-               "其他收支"};
+               "其他收支",
+               {{"rq", {"rq"}}}};
     t << Table{"rklx", {id(), {"lx", K::Text, "异动原因"}}, "异动原因"};
     t << Table{"zu",
                {{"spid1", K::Number, "整件"},
@@ -286,33 +312,54 @@ QStringList ddl()
             cols << columnDdl(f);
         out << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(", "));
     }
-    const QStringList indexes{
-        "CREATE INDEX sp_txm ON sp(txm)",
-        "CREATE INDEX sp_triple ON sp(ppgg, txm, dw)",
-        "CREATE INDEX sp_lb ON sp(lb)",
-        "CREATE INDEX quanxian_yh ON quanxian(yh, qx)",
-        "CREATE INDEX yhsz_yhmc ON yhsz(yhmc)",
-    };
-    out << indexes;
-    for (const char* h : {"cgglz", "xsglz", "rkglz"}) {
-        out << QStringLiteral("CREATE UNIQUE INDEX %1_dh ON %1(dh)").arg(h)
-            << QStringLiteral("CREATE INDEX %1_kdrq ON %1(kdrq)").arg(h)
-            << QStringLiteral("CREATE INDEX %1_rq ON %1(rq)").arg(h)
-            << QStringLiteral("CREATE INDEX %1_shbj ON %1(shbj)").arg(h);
-    }
-    for (const char* l : {"cgglc", "xsglc", "rkglc"})
-        out << QStringLiteral("CREATE INDEX %1_dh_bj ON %1(dh, bj)").arg(l);
-    for (const char* l : {"cgfx", "xsfx", "rkfx"}) {
-        out << QStringLiteral("CREATE INDEX %1_rq ON %1(rq)").arg(l)
-            << QStringLiteral("CREATE INDEX %1_dh ON %1(dh)").arg(l)
-            << QStringLiteral("CREATE INDEX %1_goods ON %1(txm, ppgg, dw)").arg(l);
-    }
-    for (const char* m : {"fkfx", "skfx"}) {
-        out << QStringLiteral("CREATE INDEX %1_dh ON %1(dh)").arg(m)
-            << QStringLiteral("CREATE INDEX %1_rq ON %1(rq)").arg(m);
-    }
-    out << "CREATE INDEX szfx_rq ON szfx(rq)";
+    for (const Table& t : tables())
+        for (const Index& i : t.indexes)
+            out << QStringLiteral("CREATE %1INDEX %2_%3 ON %2(%4)")
+                       .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), t.name, i.suffix,
+                            i.fields.join(", "));
     return out;
+}
+
+int version()
+{
+    const QList<UpgradeStep>& steps = upgradeSteps();
+    return steps.isEmpty() ? 1 : steps.last().to;
+}
+
+Db::OpenResult upgrade(Db& db)
+{
+    using R = Db::OpenResult;
+    const int target = version();
+    auto fileVersion = [&db] {
+        return int(scalar(db, QStringLiteral("PRAGMA user_version")).toLongLong());
+    };
+    try {
+        int v = fileVersion();
+        if (v < 1)
+            return R::Foreign; // init always writes one; this file was not made by us
+        if (v >= target)
+            return v > target ? R::TooNew : R::Ok;
+        WriteTransaction tx(db);
+        // Another copy of the program may have upgraded the file since the first look.
+        v = fileVersion();
+        if (v >= target)
+            return v > target ? R::TooNew : R::Ok;
+        for (const UpgradeStep& step : upgradeSteps()) {
+            if (step.to <= v)
+                continue;
+            if (step.to != v + 1)
+                throw DbError(
+                    QStringLiteral("no upgrade step to version %1").arg(v + 1).toStdString());
+            step.run(db);
+            v = step.to;
+        }
+        db.exec(QStringLiteral("PRAGMA user_version=%1").arg(v));
+        tx.commit();
+    } catch (const std::exception& e) { // a step's own refusal included
+        qWarning("database upgrade failed: %s", e.what());
+        return R::UpgradeFailed;
+    }
+    return R::Ok;
 }
 
 } // namespace Schema

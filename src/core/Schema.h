@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/Db.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
-// The one description of the shop's tables: DDL, grid titles, import maps and export headings
-// all come from here.
+// The one description of the shop's tables: each table's fields with their kinds and captions,
+// and the indexes the program looks it up by. A new file's DDL and its version come from here,
+// and so do the steps that bring an older file up to that version.
 namespace Schema {
 
 enum class Kind { Text, Number, Date, Counter };
@@ -17,11 +21,20 @@ struct Field
     QString caption;
 };
 
+// An index named <table>_<suffix>.
+struct Index
+{
+    QString suffix;
+    QStringList fields;
+    bool unique = false;
+};
+
 struct Table
 {
     QString name;
     QList<Field> fields;
     QString caption; // what the table holds, for messages and tools
+    QList<Index> indexes = {};
 
     const Field* field(const QString& name) const;
     bool hasId() const { return !fields.isEmpty() && fields.first().kind == Kind::Counter; }
@@ -33,6 +46,23 @@ const Table* table(const QString& name); // nullptr when unknown
 // The caption of a field, or the field name when it has none.
 QString caption(const QString& table, const QString& field);
 Kind kind(const QString& table, const QString& field);
+// Every table, then every index, of a new file at version().
 QStringList ddl();
+
+// Lifts a file from version `to - 1` to `to`. It runs inside the upgrade's write transaction and
+// throws DbError to refuse; then the file stays as it was.
+struct UpgradeStep
+{
+    int to;
+    std::function<void(Db&)> run;
+};
+// The steps this program knows, in order (2, 3, …); a file made by init has version() already.
+const QList<UpgradeStep>& upgradeSteps();
+// The version this program writes: the last step's, or 1.
+int version();
+// Brings a freshly opened file of ours up to version(), every step in one write transaction.
+// Refuses a file newer than this program (TooNew) and one without a version (Foreign); a failed
+// step leaves the file untouched (UpgradeFailed).
+Db::OpenResult upgrade(Db& db);
 
 } // namespace Schema

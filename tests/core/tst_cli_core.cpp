@@ -1,5 +1,6 @@
 #include "TestDb.h"
 #include "core/Operators.h"
+#include "core/Schema.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -117,6 +118,18 @@ private slots:
         QCOMPARE(r.code, 1);
         QCOMPARE(r.lastErr, QStringLiteral("数据库文件丢失，软件无法运行，请重新复制本软件！"));
         QVERIFY(!QFile::exists(dir.filePath("ZRQData1.mdb")));
+    }
+
+    void databaseOfALaterVersionIsRefused()
+    {
+        TestDb t;
+        t.db().exec(QStringLiteral("PRAGMA user_version=%1").arg(Schema::version() + 1));
+        t.db().close();
+        const QByteArray before = digest(t.path());
+        const Run r = cli({"--db", t.path(), "--user", "系统管理员", "--password", "888", "login"});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.lastErr, QStringLiteral("数据库文件的版本比本软件新，请使用新版本的软件打开！"));
+        QCOMPARE(digest(t.path()), before);
     }
 };
 

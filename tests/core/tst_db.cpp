@@ -4,6 +4,7 @@
 #include "core/Schema.h"
 
 #include <QFile>
+#include <QMap>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -27,6 +28,87 @@ private slots:
                 QVERIFY2(q.raw().record().indexOf(f.name) >= 0,
                          qPrintable(table.name + "." + f.name));
         }
+    }
+
+    // The look-ups the program relies on each have their index, with the fields in this order.
+    void indexesWhereTheProgramLooksThingsUp()
+    {
+        TestDb t;
+        QMap<QString, QStringList> found; // "table(fields)" -> "unique"/"plain"
+        for (const Schema::Table& table : Schema::tables()) {
+            Query list(t.db(), QStringLiteral("PRAGMA index_list(%1)").arg(table.name));
+            list.exec();
+            while (list.next()) {
+                if (list.text("origin") != "c") // only the ones we created
+                    continue;
+                Query info(t.db(), QStringLiteral("PRAGMA index_info(%1)").arg(list.text("name")));
+                info.exec();
+                QStringList fields;
+                while (info.next())
+                    fields << info.text("name");
+                found[table.name + "(" + fields.join(',') + ")"]
+                    << (list.integer("unique") ? "unique" : "plain");
+            }
+        }
+        QStringList wanted{"sp(txm)", "sp(ppgg,txm,dw)"};
+        for (const char* h : {"cgglz", "xsglz", "rkglz"})
+            for (const char* f : {"kdrq", "rq", "shbj"})
+                wanted << QStringLiteral("%1(%2)").arg(h, f);
+        for (const char* l : {"cgglc", "xsglc", "rkglc"})
+            wanted << QStringLiteral("%1(dh,bj)").arg(l);
+        for (const char* l : {"cgfx", "xsfx", "rkfx"})
+            for (const char* f : {"rq", "dh", "txm,ppgg,dw"})
+                wanted << QStringLiteral("%1(%2)").arg(l, f);
+        for (const char* m : {"fkfx", "skfx"})
+            for (const char* f : {"dh", "rq"})
+                wanted << QStringLiteral("%1(%2)").arg(m, f);
+        for (const QString& w : wanted)
+            QVERIFY2(found.value(w) == QStringList{"plain"}, qPrintable(w));
+        for (const char* h : {"cgglz", "xsglz", "rkglz"}) {
+            const QString w = QStringLiteral("%1(dh)").arg(h);
+            QVERIFY2(found.value(w) == QStringList{"unique"}, qPrintable(w));
+        }
+        // A second document with the same number is refused by the file itself.
+        Query(t.db(), "INSERT INTO cgglz (dh) VALUES ('CG1')").exec();
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 Query(t.db(), "INSERT INTO cgglz (dh) VALUES ('CG1')").exec());
+    }
+
+    // A new file carries the program's version; a file of a later program, or one without a
+    // version, is refused and left as it was.
+    void versionIsCheckedOnOpen_data()
+    {
+        QTest::addColumn<int>("fileVersion");
+        QTest::addColumn<Db::OpenResult>("result");
+        QTest::newRow("this version") << Schema::version() << Db::OpenResult::Ok;
+        QTest::newRow("newer") << Schema::version() + 1 << Db::OpenResult::TooNew;
+        QTest::newRow("much newer") << 1000 << Db::OpenResult::TooNew;
+        QTest::newRow("none") << 0 << Db::OpenResult::Foreign;
+    }
+    void versionIsCheckedOnOpen()
+    {
+        QFETCH(int, fileVersion);
+        QFETCH(Db::OpenResult, result);
+        TestDb t;
+        QCOMPARE(scalar(t.db(), "PRAGMA user_version").toInt(), Schema::version());
+        t.db().exec(QStringLiteral("PRAGMA user_version=%1").arg(fileVersion));
+        Query(t.db(), "INSERT INTO lb (lb) VALUES ('水泥')").exec();
+        t.db().close();
+        Db db;
+        QCOMPARE(db.open(t.path()), result);
+        QCOMPARE(db.isOpen(), result == Db::OpenResult::Ok);
+        QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "raw");
+        raw.setDatabaseName(t.path());
+        QVERIFY(raw.open());
+        QSqlQuery q(raw);
+        QVERIFY(q.exec("PRAGMA user_version") && q.next());
+        QCOMPARE(q.value(0).toInt(), fileVersion);
+        QVERIFY(q.exec("SELECT lb FROM lb") && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("水泥"));
+        q = QSqlQuery();
+        raw.close();
+        raw = QSqlDatabase();
+        QSqlDatabase::removeDatabase("raw");
     }
 
     void initSeedsAdministratorAndShop()

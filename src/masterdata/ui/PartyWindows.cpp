@@ -1,10 +1,10 @@
 #include "masterdata/ui/PartyWindows.h"
 
-#include "core/ui/MenuWindows.h"
 #include "masterdata/MasterLists.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
 #include "widgets/KeyNav.h"
+#include "widgets/NotYetAvailable.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "masterdata/ui/TFsp1.h"
 
-#include "core/ui/MenuWindows.h"
 #include "masterdata/Goods.h"
 #include "masterdata/NameLists.h"
 #include "masterdata/ui/TFcxsp1.h"
 #include "masterdata/ui/TFtjsp1.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
+#include "widgets/NotYetAvailable.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

@@ -1,11 +1,11 @@
-#include "core/ui/TFmain1.h"
+#include "shell/TFmain1.h"
 #include "core/Messages.h"
 
 #include "core/MenuRights.h"
 #include "core/ShopCaption.h"
-#include "core/ui/Branding.h"
-#include "core/ui/MenuWindows.h"
-#include "core/ui/TFdaohang1.h"
+#include "shell/Branding.h"
+#include "shell/MenuWindows.h"
+#include "shell/TFdaohang1.h"
 #include "widgets/AppContext.h"
 #include "widgets/ChildWindows.h"
 

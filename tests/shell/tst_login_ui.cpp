@@ -1,5 +1,5 @@
 #include "UiFixture.h"
-#include "core/ui/TFdl1.h"
+#include "shell/TFdl1.h"
 
 #include <QComboBox>
 #include <QLabel>

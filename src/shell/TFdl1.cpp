@@ -1,7 +1,7 @@
-#include "core/ui/TFdl1.h"
+#include "shell/TFdl1.h"
 
 #include "core/Operators.h"
-#include "core/ui/Branding.h"
+#include "shell/Branding.h"
 #include "widgets/AppContext.h"
 
 #include <QCloseEvent>

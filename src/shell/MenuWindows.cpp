@@ -1,9 +1,8 @@
 // Which window each menu item opens. Replace an entry's notYetAvailable once its window exists:
 //   {"N201", child<TFsp1>()},        an MDI child, one at most
 //   {"N101", modal<TFdanwei1>()},    a dialog created for one use
-#include "core/ui/MenuWindows.h"
+#include "shell/MenuWindows.h"
 
-#include "core/ui/AboutBox.h"
 #include "masterdata/ui/EmployeeWindows.h"
 #include "masterdata/ui/PartyWindows.h"
 #include "masterdata/ui/TFsp1.h"
@@ -11,12 +10,8 @@
 #include "purchasing/ui/TFtjcgd1.h"
 #include "sales/ui/TFtjxsd1.h"
 #include "sales/ui/TFzhaoling1.h"
+#include "shell/AboutBox.h"
 #include "widgets/AppContext.h"
-
-void notYetAvailable(QWidget* parent, AppContext& ctx, const QString& caption)
-{
-    ctx.prompt().info(QStringLiteral("“%1”功能尚未提供，敬请期待。").arg(caption), parent);
-}
 
 const QList<MenuEntry>& menuEntries()
 {

@@ -1,6 +1,6 @@
-#include "core/ui/AboutBox.h"
+#include "shell/AboutBox.h"
 
-#include "core/ui/Branding.h"
+#include "shell/Branding.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

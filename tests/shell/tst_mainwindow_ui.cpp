@@ -1,8 +1,8 @@
 #include "UiFixture.h"
-#include "core/ui/AboutBox.h"
-#include "core/ui/MenuWindows.h"
-#include "core/ui/TFdaohang1.h"
-#include "core/ui/TFmain1.h"
+#include "shell/AboutBox.h"
+#include "shell/MenuWindows.h"
+#include "shell/TFdaohang1.h"
+#include "shell/TFmain1.h"
 #include "widgets/ChildWindows.h"
 
 #include <QAction>

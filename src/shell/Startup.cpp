@@ -1,11 +1,11 @@
-#include "core/ui/Startup.h"
+#include "shell/Startup.h"
 #include "core/Messages.h"
 #include "printing/Report.h"
 
-#include "core/ui/Branding.h"
-#include "core/ui/TFdl1.h"
-#include "core/ui/TFmain1.h"
-#include "core/ui/TFqd1.h"
+#include "shell/Branding.h"
+#include "shell/TFdl1.h"
+#include "shell/TFmain1.h"
+#include "shell/TFqd1.h"
 #include "widgets/AppContext.h"
 
 #include <QApplication>
@@ -56,9 +56,9 @@ int run(AppContext& ctx, const Options& options)
     }
 
     const QString path = QDir(ctx.programDir()).filePath(QString::fromLatin1(DatabaseFileName));
-    if (ctx.db().open(path) != Db::OpenResult::Ok) {
+    if (const Db::OpenResult r = ctx.db().open(path); r != Db::OpenResult::Ok) {
         splash.reset();
-        ctx.prompt().fatal(CommonMsg::DatabaseMissing);
+        ctx.prompt().fatal(CommonMsg::openRefusal(r));
         return 1;
     }
 

@@ -1,4 +1,4 @@
-#include "core/ui/Branding.h"
+#include "shell/Branding.h"
 
 #include <QtGlobal>
 

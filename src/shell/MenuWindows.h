@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/ChildWindows.h"
+#include "widgets/NotYetAvailable.h"
 
 #include <QList>
 #include <QString>
@@ -8,10 +9,6 @@
 
 class AppContext;
 class QWidget;
-
-// Says that the function behind a menu item or button is not built yet. Every place that would
-// open a window that does not exist calls this, so a search for the name shows what is left.
-void notYetAvailable(QWidget* parent, AppContext& ctx, const QString& caption);
 
 // How choosing a menu item opens its window.
 struct MenuAction

@@ -1,6 +1,6 @@
-#include "core/ui/TFqd1.h"
+#include "shell/TFqd1.h"
 
-#include "core/ui/Branding.h"
+#include "shell/Branding.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "core/ui/TFdaohang1.h"
+#include "shell/TFdaohang1.h"
 
-#include "core/ui/Branding.h"
+#include "shell/Branding.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>

@@ -1,9 +1,10 @@
 #include "core/Operators.h"
-#include "core/ui/Startup.h"
-#include "core/ui/TFdaohang1.h"
-#include "core/ui/TFdl1.h"
-#include "core/ui/TFmain1.h"
-#include "core/ui/TFqd1.h"
+#include "core/Schema.h"
+#include "shell/Startup.h"
+#include "shell/TFdaohang1.h"
+#include "shell/TFdl1.h"
+#include "shell/TFmain1.h"
+#include "shell/TFqd1.h"
 #include "widgets/AppContext.h"
 
 #include <QComboBox>
@@ -130,6 +131,26 @@ private slots:
         QSqlDatabase::removeDatabase("foreign");
         QCOMPARE(p.run(), 1);
         QCOMPARE(p.prompt.texts(), QStringList{Fatal});
+    }
+
+    void databaseOfALaterVersionIsFatal()
+    {
+        Program p;
+        QVERIFY(Operators::initDatabase(p.dbPath()).ok);
+        {
+            QSqlDatabase later = QSqlDatabase::addDatabase("QSQLITE", "later");
+            later.setDatabaseName(p.dbPath());
+            QVERIFY(later.open());
+            QSqlQuery(later).exec(
+                QStringLiteral("PRAGMA user_version=%1").arg(Schema::version() + 1));
+            later.close();
+        }
+        QSqlDatabase::removeDatabase("later");
+        QCOMPARE(p.run(), 1);
+        QCOMPARE(p.prompt.texts(),
+                 QStringList{QStringLiteral("数据库文件的版本比本软件新，请使用新版本的软件打开！")});
+        QCOMPARE(p.prompt.shown().first().look, Prompt::Look::Fatal);
+        QVERIFY(!visibleTopLevel<TFmain1>());
     }
 
     void splashStaysAtLeastOneSecond()
