@@ -19,7 +19,13 @@ QList<Field> partyFields(const QString& nameCaption)
             {"yb", K::Text, "邮政编码"},
             {"yhmc", K::Text, "开户银行"},
             {"yhzh", K::Text, "银行帐号"},
-            {"bz", K::Text, "备注"}};
+            {"bz", K::Text, "备注", "备注说明"}};
+}
+
+// The party dialog asks for the address before the fax.
+QStringList partyForm()
+{
+    return {"mc", "lxr", "lxdh", "lxdz", "lxcz", "yb", "yhmc", "yhzh", "bz"};
 }
 
 QList<Field> header(const QString& party, const QString& partyCaption, bool money,
@@ -125,7 +131,7 @@ QList<Table> build()
 {
     QList<Table> t;
     t << Table{"yhsz",
-               {{"yhmc", K::Text, "用户名称"}, {"yhmm", K::Text, "用户密码"}},
+               {{"yhmc", K::Text, "用户名称"}, {"yhmm", K::Text, "用户密码", {}, true}},
                "操作员",
                {{"yhmc", {"yhmc"}}}};
     t << Table{"quanxian",
@@ -146,10 +152,10 @@ QList<Table> build()
                "店铺信息"};
     t << Table{"sp",
                {id(),
-                {"lb", K::Text, "类别"},
-                {"txm", K::Text, "编码"},
+                {"lb", K::Text, "类别", "商品类别"},
+                {"txm", K::Text, "编码", "商品编码"},
                 {"ppgg", K::Text, "商品名称"},
-                {"dw", K::Text, "单位"},
+                {"dw", K::Text, "单位", "计量单位"},
                 {"jj", K::Number, "采购单价"},
                 {"xjpf", K::Number, "批发单价"},
                 {"xjls", K::Number, "零售单价"},
@@ -159,14 +165,17 @@ QList<Table> build()
                 {"slt", K::Number, "数量提成"},
                 {"jet", K::Number, "金额提成"},
                 {"ms", K::Text, "商品描述"},
-                {"bz", K::Text, "备注"}},
+                {"bz", K::Text, "备注", "备注说明"}},
                "商品",
                // Scanning looks goods up by code; lines name them by name, code and unit.
-               {{"txm", {"txm"}}, {"triple", {"ppgg", "txm", "dw"}}, {"lb", {"lb"}}}};
-    t << Table{"lb", {id(), {"lb", K::Text, "类别"}}, "商品类别"};
+               {{"txm", {"txm"}}, {"triple", {"ppgg", "txm", "dw"}}, {"lb", {"lb"}}},
+               // The stock value is no box: it follows quantity × price.
+               {"lb", "ppgg", "txm", "dw", "jj", "xjpf", "xjls", "slt", "jet", "kcsl", "kcjg",
+                "ms", "bz"}};
+    t << Table{"lb", {id(), {"lb", K::Text, "类别", "商品类别"}}, "商品类别"};
     t << Table{"dw", {id(), {"dw", K::Text, "计量单位"}}, "计量单位"};
-    t << Table{"ghs", partyFields("名称"), "厂商"};
-    t << Table{"kh", partyFields("名称"), "客户"};
+    t << Table{"ghs", partyFields("名称"), "厂商", {}, partyForm()};
+    t << Table{"kh", partyFields("名称"), "客户", {}, partyForm()};
     t << Table{"yg",
                {id(),
                 {"xm", K::Text, "姓名"},
@@ -174,10 +183,10 @@ QList<Table> build()
                 {"zw", K::Text, "职务"},
                 {"bm", K::Text, "部门"},
                 {"dh", K::Text, "联系电话"},
-                {"dz", K::Text, "住址"},
+                {"dz", K::Text, "住址", "联系住址"},
                 {"jbgz", K::Number, "基本工资"},
-                {"sfz", K::Text, "身份证编号"},
-                {"bz", K::Text, "备注"}},
+                {"sfz", K::Text, "身份证编号", "身份证号"},
+                {"bz", K::Text, "备注", "备注说明"}},
                "员工"};
     t << Table{"cgglz", header("ghs", "厂商", true, false), "采购单据", headerIndexes()};
     t << Table{"cgglc", lines(false), "采购单据明细", lineIndexes()};
@@ -273,6 +282,17 @@ QStringList Table::fieldNames() const
     return names;
 }
 
+QStringList Table::formFields() const
+{
+    if (!form.isEmpty())
+        return form;
+    QStringList names;
+    for (const Field& f : fields)
+        if (f.kind != K::Counter)
+            names << f.name;
+    return names;
+}
+
 const QList<Table>& tables()
 {
     static const QList<Table> all = build();
@@ -293,6 +313,14 @@ QString caption(const QString& tableName, const QString& fieldName)
         if (const Field* f = t->field(fieldName); f && !f->caption.isEmpty())
             return f->caption;
     return fieldName;
+}
+
+QString label(const QString& tableName, const QString& fieldName)
+{
+    if (const Table* t = table(tableName))
+        if (const Field* f = t->field(fieldName); f && !f->label.isEmpty())
+            return f->label;
+    return caption(tableName, fieldName);
 }
 
 Kind kind(const QString& tableName, const QString& fieldName)

@@ -19,6 +19,8 @@ struct Field
     QString name;
     Kind kind;
     QString caption;
+    QString label = {};      // a record dialog's label, where it differs from the caption
+    bool keepSpaces = false; // a text stored exactly as typed (a password), never trimmed
 };
 
 // An index named <table>_<suffix>.
@@ -35,10 +37,14 @@ struct Table
     QList<Field> fields;
     QString caption; // what the table holds, for messages and tools
     QList<Index> indexes = {};
+    // The fields a record dialog edits, in its order, where that differs from every field but
+    // the counter in the table's order.
+    QStringList form = {};
 
     const Field* field(const QString& name) const;
     bool hasId() const { return !fields.isEmpty() && fields.first().kind == Kind::Counter; }
     QStringList fieldNames() const;
+    QStringList formFields() const;
 };
 
 const QList<Table>& tables();
@@ -46,6 +52,8 @@ const Table* table(const QString& name); // nullptr when unknown
 // The caption of a field, or the field name when it has none.
 QString caption(const QString& table, const QString& field);
 Kind kind(const QString& table, const QString& field);
+// The label of a field in a record dialog: its own label, else its caption, else its name.
+QString label(const QString& table, const QString& field);
 // Every table, then every index, of a new file at version().
 QStringList ddl();
 

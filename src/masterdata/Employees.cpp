@@ -1,5 +1,7 @@
 #include "masterdata/Employees.h"
 
+#include "core/Schema.h"
+
 #include <QRegularExpression>
 
 using MasterData::SqlFilter;
@@ -9,48 +11,24 @@ namespace Employees {
 
 namespace {
 
-const QStringList& textFields()
+// Takes the typed values over *v and checks the whole record.
+Outcome prepare(const Texts& typed, Record* v)
 {
-    static const QStringList f{"xm", "xb", "zw", "bm", "dh", "dz", "sfz", "bz"};
-    return f;
-}
-
-struct Values
-{
-    Texts text;
-    Decimal4 salary;
-};
-
-Outcome prepare(const Texts& typed, Values* v)
-{
-    for (const QString& f : textFields())
-        if (typed.contains(f))
-            v->text[f] = typed.value(f).trimmed();
+    const Outcome number = MasterData::takeTyped(typed, v);
     // A small "x" at the end is the same check digit.
-    QString& sfz = v->text["sfz"];
-    if (sfz.endsWith(u'x'))
+    if (QString sfz = v->text("sfz"); sfz.endsWith(u'x')) {
         sfz[sfz.size() - 1] = u'X';
-    if (v->text.value("xm").isEmpty())
-        return Outcome::refused(Msg::EmptyName, "xm");
-    if (v->text.value("xb").isEmpty())
-        return Outcome::refused(Msg::EmptySex, "xb");
-    if (typed.contains("jbgz")) {
-        QString message;
-        const auto n = MasterData::typedNumber(typed.value("jbgz"), label("jbgz"), &message);
-        if (!n)
-            return Outcome::refused(message, "jbgz");
-        v->salary = *n;
+        v->set("sfz", sfz);
     }
-    if (!isIdentityNumber(v->text.value("sfz")))
+    if (v->text("xm").isEmpty())
+        return Outcome::refused(Msg::EmptyName, "xm");
+    if (v->text("xb").isEmpty())
+        return Outcome::refused(Msg::EmptySex, "xb");
+    if (!number.ok)
+        return number;
+    if (!isIdentityNumber(v->text("sfz")))
         return Outcome::refused(Msg::BadIdentity, "sfz");
     return Outcome::done();
-}
-
-void bindAll(Query& q, const Values& v)
-{
-    for (const QString& f : textFields())
-        q.bind(":" + f, v.text.value(f));
-    q.bind(":jbgz", v.salary);
 }
 
 } // namespace
@@ -69,17 +47,8 @@ const QStringList& filterSexes()
 
 const QStringList& fields()
 {
-    static const QStringList f{"xm", "xb", "zw", "bm", "dh", "dz", "jbgz", "sfz", "bz"};
+    static const QStringList f = Schema::table("yg")->formFields();
     return f;
-}
-
-QString label(const QString& field)
-{
-    static const QMap<QString, QString> labels{
-        {"xm", "姓名"},       {"xb", "性别"},     {"zw", "职务"},
-        {"bm", "部门"},       {"dh", "联系电话"}, {"dz", "联系住址"},
-        {"jbgz", "基本工资"}, {"sfz", "身份证号"}, {"bz", "备注说明"}};
-    return labels.value(field, field);
 }
 
 bool isIdentityNumber(const QString& text)
@@ -92,14 +61,10 @@ Outcome add(Db& db, const Texts& values)
 {
     if (Outcome r = MasterData::checkFieldNames("yg", values); !r.ok)
         return r;
-    Values v;
+    Record v("yg");
     if (Outcome r = prepare(values, &v); !r.ok)
         return r;
-    return MasterData::insertUnique(
-        db, "SELECT id FROM yg WHERE xm = ?", {v.text["xm"]}, Msg::Duplicate, "xm",
-        "INSERT INTO yg (xm, xb, zw, bm, dh, dz, jbgz, sfz, bz) "
-        "VALUES (:xm, :xb, :zw, :bm, :dh, :dz, :jbgz, :sfz, :bz)",
-        [&v](Query& q) { bindAll(q, v); });
+    return MasterData::insertUnique(db, v, {"xm"}, Msg::Duplicate, "xm");
 }
 
 Outcome update(Db& db, qint64 id, const Texts& values)
@@ -108,22 +73,12 @@ Outcome update(Db& db, qint64 id, const Texts& values)
         return r;
     try {
         WriteTransaction tx(db);
-        Query cur(db, "SELECT * FROM yg WHERE id = ?");
-        cur.add(id).exec();
-        if (!cur.next())
+        std::optional<Record> v = readRecord(db, "yg", id);
+        if (!v)
             return MasterData::warned(Msg::NothingToEdit);
-        Values v;
-        for (const QString& f : textFields())
-            v.text[f] = cur.text(f);
-        v.salary = cur.number("jbgz");
-        cur.raw().finish();
-        if (Outcome r = prepare(values, &v); !r.ok)
+        if (Outcome r = prepare(values, &*v); !r.ok)
             return r;
-        Query q(db, "UPDATE yg SET xm = :xm, xb = :xb, zw = :zw, bm = :bm, dh = :dh, dz = :dz, "
-                    "jbgz = :jbgz, sfz = :sfz, bz = :bz WHERE id = :id");
-        bindAll(q, v);
-        q.bind(":id", id);
-        q.exec();
+        updateRecord(db, id, v->pick(fields()));
         tx.commit();
         return Outcome::done(QString::number(id));
     } catch (const DbError& e) {

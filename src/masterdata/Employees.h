@@ -26,10 +26,8 @@ inline const QString PrintSuffix = QStringLiteral("员工资料表");
 
 // The sex box's items; the first is its preset.
 const QStringList& sexes();
-// The nine fields in dialog and grid order.
+// The nine fields in dialog and grid order (the schema's form of the table).
 const QStringList& fields();
-// Dialog labels by field (the grid titles come from the schema).
-QString label(const QString& field);
 
 // An identity number is digits, the last of which may be "X" (a check digit of ten).
 bool isIdentityNumber(const QString& text);

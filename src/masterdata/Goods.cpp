@@ -10,78 +10,59 @@ namespace Goods {
 
 namespace {
 
-struct Values
-{
-    QMap<QString, QString> text;
-    QMap<QString, Decimal4> number;
-};
-
-Outcome checkRequired(const Values& v)
+Outcome checkRequired(const Record& r)
 {
     static const QList<QPair<QString, QString>> required{{"lb", Msg::EmptyCategory},
                                                          {"ppgg", Msg::EmptyName},
                                                          {"txm", Msg::EmptyCode},
                                                          {"dw", Msg::EmptyUnit}};
     for (const auto& [field, message] : required)
-        if (v.text.value(field).isEmpty())
+        if (r.text(field).isEmpty())
             return Outcome::refused(message, field);
     return Outcome::done();
 }
 
-// Trims the texts and turns the typed numbers into values; refuses a text that is no number.
-Outcome prepare(const Texts& typed, Values* v)
-{
-    for (const QString& f : textFields())
-        v->text[f] = typed.value(f, v->text.value(f)).trimmed();
-    for (const QString& f : numberFields()) {
-        if (!typed.contains(f))
-            continue;
-        QString message;
-        const auto n = MasterData::typedNumber(typed.value(f), Schema::caption("sp", f), &message);
-        if (!n)
-            return Outcome::refused(message, f);
-        v->number[f] = *n;
-    }
-    return Outcome::done();
-}
-
-void bindAll(Query& q, const Values& v)
-{
-    for (const QString& f : textFields())
-        q.bind(":" + f, v.text.value(f));
-    for (const QString& f : numberFields())
-        q.bind(":" + f, v.number.value(f));
-    q.bind(":kcje", (v.number.value("kcsl") * v.number.value("kcjg")).round2());
-}
-
 QString likeArg(const QString& typed) { return Query::likePattern(typed.trimmed()); }
 
-// Takes the typed values over *v, then checks the required fields. The stock value always
-// follows quantity × price; a typed one is not taken. A required field's message comes before a
-// number's, as the dialog checks them.
-Outcome takeTyped(const Texts& values, Values* v)
+// Takes the typed values over *r, then checks the required fields and sets the stock value,
+// which always follows quantity × price; a typed one is not taken. A required field's message
+// comes before a number's, as the dialog checks them.
+Outcome takeTyped(const Texts& values, Record* r)
 {
     Texts typed = values;
     typed.remove("kcje");
-    if (Outcome r = prepare(typed, v); !r.ok) {
-        if (Outcome req = checkRequired(*v); !req.ok)
-            return req;
-        return r;
-    }
-    return checkRequired(*v);
+    const Outcome numbers = MasterData::takeTyped(typed, r);
+    if (Outcome req = checkRequired(*r); !req.ok)
+        return req;
+    if (!numbers.ok)
+        return numbers;
+    r->set("kcje", (r->number("kcsl") * r->number("kcjg")).round2());
+    return Outcome::done();
 }
 
 } // namespace
 
 const QStringList& numberFields()
 {
-    static const QStringList f{"jj", "xjpf", "xjls", "slt", "jet", "kcsl", "kcjg"};
+    static const QStringList f = [] {
+        QStringList out;
+        for (const QString& name : Schema::table("sp")->formFields())
+            if (Schema::kind("sp", name) == Schema::Kind::Number)
+                out << name;
+        return out;
+    }();
     return f;
 }
 
 const QStringList& textFields()
 {
-    static const QStringList f{"lb", "ppgg", "txm", "dw", "ms", "bz"};
+    static const QStringList f = [] {
+        QStringList out;
+        for (const QString& name : Schema::table("sp")->formFields())
+            if (Schema::kind("sp", name) == Schema::Kind::Text)
+                out << name;
+        return out;
+    }();
     return f;
 }
 
@@ -89,19 +70,11 @@ Outcome add(Db& db, const Texts& values)
 {
     if (Outcome r = MasterData::checkFieldNames("sp", values); !r.ok)
         return r;
-    Values v;
-    for (const QString& f : numberFields())
-        v.number[f] = Decimal4{};
-    if (Outcome r = takeTyped(values, &v); !r.ok)
-        return r;
     try {
-        return MasterData::insertUnique(
-            db, "SELECT id FROM sp WHERE ppgg = ? AND txm = ? AND dw = ?",
-            {v.text["ppgg"], v.text["txm"], v.text["dw"]}, Msg::Duplicate, "txm",
-            "INSERT INTO sp (lb, ppgg, txm, dw, jj, xjpf, xjls, slt, jet, kcsl, kcjg, kcje, ms, "
-            "bz) VALUES (:lb, :ppgg, :txm, :dw, :jj, :xjpf, :xjls, :slt, :jet, :kcsl, :kcjg, "
-            ":kcje, :ms, :bz)",
-            [&v](Query& q) { bindAll(q, v); });
+        Record v("sp");
+        if (Outcome r = takeTyped(values, &v); !r.ok)
+            return r;
+        return MasterData::insertUnique(db, v, {"ppgg", "txm", "dw"}, Msg::Duplicate, "txm");
     } catch (const Decimal4::RangeError& e) {
         return Outcome::refused(QString::fromUtf8(e.what()), "kcsl");
     }
@@ -113,23 +86,15 @@ Outcome update(Db& db, qint64 id, const Texts& values)
         return r;
     try {
         WriteTransaction tx(db);
-        Query cur(db, "SELECT * FROM sp WHERE id = ?");
-        cur.add(id).exec();
-        if (!cur.next())
+        std::optional<Record> v = readRecord(db, "sp", id);
+        if (!v)
             return MasterData::warned(Msg::NothingToEdit);
-        Values v;
+        // The dialog's texts are written back trimmed, typed or not.
         for (const QString& f : textFields())
-            v.text[f] = cur.text(f);
-        for (const QString& f : numberFields())
-            v.number[f] = cur.number(f);
-        if (Outcome r = takeTyped(values, &v); !r.ok)
+            v->set(f, v->text(f));
+        if (Outcome r = takeTyped(values, &*v); !r.ok)
             return r;
-        Query q(db, "UPDATE sp SET lb = :lb, ppgg = :ppgg, txm = :txm, dw = :dw, jj = :jj, "
-                    "xjpf = :xjpf, xjls = :xjls, slt = :slt, jet = :jet, kcsl = :kcsl, "
-                    "kcjg = :kcjg, kcje = :kcje, ms = :ms, bz = :bz WHERE id = :id");
-        bindAll(q, v);
-        q.bind(":id", id);
-        q.exec();
+        updateRecord(db, id, v->pick(Schema::table("sp")->formFields() << "kcje"));
         tx.commit();
         return Outcome::done(QString::number(id));
     } catch (const DbError& e) {

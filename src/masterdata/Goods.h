@@ -20,9 +20,9 @@ inline const QString DeleteQuestion =
     QStringLiteral("确定要删除此商品么？\r\r一旦删除，对应的库存资料也会删除");
 } // namespace Msg
 
-// The seven number fields in the order the dialog rounds them.
+// The dialog's fields (the schema's form of sp) that hold numbers, in its order; and those
+// that hold texts.
 const QStringList& numberFields();
-// Text fields the dialog writes.
 const QStringList& textFields();
 
 // Adds an article. Texts are trimmed, numbers rounded as typed to two decimals, the stock value

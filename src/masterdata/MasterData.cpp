@@ -32,19 +32,45 @@ std::optional<Decimal4> typedNumber(const QString& text, const QString& label, Q
     return v;
 }
 
-Outcome insertUnique(Db& db, const QString& duplicateSql, const QVariantList& duplicateArgs,
-                     const QString& duplicateMessage, const QString& field,
-                     const QString& insertSql, const std::function<void(Query&)>& bind)
+Outcome takeTyped(const Texts& typed, Record* record)
+{
+    const Schema::Table* t = Schema::table(record->table());
+    const QStringList form = t->formFields();
+    for (const QString& f : form)
+        if (typed.contains(f) && t->field(f)->kind == Schema::Kind::Text)
+            record->set(f, typed.value(f));
+    for (const QString& f : form) {
+        if (!typed.contains(f) || t->field(f)->kind != Schema::Kind::Number)
+            continue;
+        QString message;
+        const auto n = typedNumber(typed.value(f), Schema::label(record->table(), f), &message);
+        if (!n)
+            return Outcome::refused(message, f);
+        record->set(f, *n);
+    }
+    return Outcome::done();
+}
+
+Outcome insertUnique(Db& db, const Record& record, const QStringList& uniqueFields,
+                     const QString& duplicateMessage, const QString& field)
 {
     try {
         WriteTransaction tx(db);
-        if (scalar(db, duplicateSql, duplicateArgs).isValid())
+        if (hasRecord(db, record.pick(uniqueFields)))
             return warned(duplicateMessage, field);
-        Query q(db, insertSql);
-        bind(q);
-        q.exec();
-        const qint64 id = q.lastInsertId();
+        const qint64 id = insertRecord(db, record);
         tx.commit();
+        return Outcome::done(QString::number(id));
+    } catch (const DbError& e) {
+        return dbFailure(e);
+    }
+}
+
+Outcome updateExisting(Db& db, qint64 id, const Record& record, const QString& nothingToEdit)
+{
+    try {
+        if (!updateRecord(db, id, record))
+            return warned(nothingToEdit);
         return Outcome::done(QString::number(id));
     } catch (const DbError& e) {
         return dbFailure(e);

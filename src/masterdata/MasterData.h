@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "core/Decimal4.h"
 #include "core/Outcome.h"
+#include "core/Record.h"
 
 #include <QMap>
 #include <QString>
@@ -48,12 +49,19 @@ QString roundTyped(const QString& text);
 // nullopt (and *message) for text that is not a number.
 std::optional<Decimal4> typedNumber(const QString& text, const QString& label, QString* message);
 
-// In one write transaction: refuses (warned, on `field`) when `duplicateSql` with
-// `duplicateArgs` finds a row, otherwise runs `insertSql` with what `bind` puts on it; done with
-// the new id as detail. Exceptions other than DbError pass through.
-Outcome insertUnique(Db& db, const QString& duplicateSql, const QVariantList& duplicateArgs,
-                     const QString& duplicateMessage, const QString& field,
-                     const QString& insertSql, const std::function<void(Query&)>& bind);
+// Takes the typed values of the record dialog's fields (the schema's form) over *record: texts
+// trimmed as the schema says, numbers by the typed-number rule. A field not typed keeps what the
+// record holds. Every text is taken even when a number is refused; the refusal of the first
+// number that is no number comes back, so that the caller's own checks may come first.
+Outcome takeTyped(const Texts& typed, Record* record);
+
+// In one write transaction: refuses (warned, on `field`) when a row already holds the record's
+// values of `uniqueFields`, otherwise inserts the record; done with the new id as detail.
+// Exceptions other than DbError pass through.
+Outcome insertUnique(Db& db, const Record& record, const QStringList& uniqueFields,
+                     const QString& duplicateMessage, const QString& field);
+// Writes the record over row `id`; refuses (warned) with `nothingToEdit` when there is none.
+Outcome updateExisting(Db& db, qint64 id, const Record& record, const QString& nothingToEdit);
 
 // Deletes row id of `table`; refuses (warned) with `nothingToDelete` when there is no such row.
 Outcome removeRow(Db& db, const QString& table, qint64 id, const QString& nothingToDelete);

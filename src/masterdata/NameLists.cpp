@@ -9,7 +9,6 @@ const NameListKind& NameListKind::categories()
                                 "类别",
                                 "新增商品类别",
                                 "修改商品类别",
-                                "商品类别",
                                 "商品类别不可为空！",
                                 "商品类别不可重复！",
                                 "没有类别可选择！",
@@ -27,7 +26,6 @@ const NameListKind& NameListKind::units()
                                 "计量单位",
                                 "新增计量单位",
                                 "修改计量单位",
-                                "计量单位",
                                 "计量单位不可为空！",
                                 "计量单位不可重复！",
                                 "没有单位可选择！",
@@ -69,30 +67,20 @@ QStringList names(const Db& db, const NameListKind& kind)
 
 Outcome add(Db& db, const NameListKind& kind, const QString& typed)
 {
-    const QString name = typed.trimmed();
-    if (name.isEmpty())
+    Record v(kind.table);
+    v.set(kind.table, typed);
+    if (v.text(kind.table).isEmpty())
         return Outcome::refused(kind.emptyName, kind.table);
-    return MasterData::insertUnique(
-        db, QStringLiteral("SELECT id FROM %1 WHERE %1 = ?").arg(kind.table), {name},
-        kind.duplicateName, kind.table,
-        QStringLiteral("INSERT INTO %1 (%1) VALUES (?)").arg(kind.table),
-        [&name](Query& q) { q.add(name); });
+    return MasterData::insertUnique(db, v, {kind.table}, kind.duplicateName, kind.table);
 }
 
 Outcome rename(Db& db, const NameListKind& kind, qint64 id, const QString& typed)
 {
-    const QString name = typed.trimmed();
-    if (name.isEmpty())
+    Record v(kind.table);
+    v.set(kind.table, typed);
+    if (v.text(kind.table).isEmpty())
         return Outcome::refused(kind.emptyName, kind.table);
-    try {
-        Query q(db, QStringLiteral("UPDATE %1 SET %1 = ? WHERE id = ?").arg(kind.table));
-        q.add(name).add(id).exec();
-        if (q.rowsAffected() == 0)
-            return MasterData::warned(kind.nothingToEdit);
-        return Outcome::done(QString::number(id));
-    } catch (const DbError& e) {
-        return MasterData::dbFailure(e);
-    }
+    return MasterData::updateExisting(db, id, v, kind.nothingToEdit);
 }
 
 Outcome remove(Db& db, const NameListKind& kind, qint64 id)

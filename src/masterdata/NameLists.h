@@ -15,7 +15,6 @@ struct NameListKind
     QString columnTitle;    // "类别"
     QString addCaption;     // "新增商品类别"
     QString editCaption;    // "修改商品类别"
-    QString label;          // "商品类别"
     QString emptyName;      // "商品类别不可为空！"
     QString duplicateName;  // "商品类别不可重复！"
     QString nothingToChoose;

@@ -1,5 +1,7 @@
 #include "masterdata/Parties.h"
 
+#include "core/Schema.h"
+
 using MasterData::SqlFilter;
 using MasterData::Texts;
 
@@ -50,26 +52,20 @@ namespace Parties {
 
 namespace {
 
-Outcome check(const Texts& v)
+Outcome check(const Record& v)
 {
-    if (v.value("mc").isEmpty())
+    if (v.text("mc").isEmpty())
         return Outcome::refused(Msg::EmptyName, "mc");
-    if (v.value("yb").size() > PostcodeLength)
+    if (v.text("yb").size() > PostcodeLength)
         return Outcome::refused(Msg::PostcodeTooLong, "yb");
     return Outcome::done();
-}
-
-void bindAll(Query& q, const Texts& v)
-{
-    for (const QString& f : dialogFields())
-        q.bind(":" + f, v.value(f));
 }
 
 } // namespace
 
 const QStringList& dialogFields()
 {
-    static const QStringList f{"mc", "lxr", "lxdh", "lxdz", "lxcz", "yb", "yhmc", "yhzh", "bz"};
+    static const QStringList f = Schema::table("ghs")->formFields();
     return f;
 }
 
@@ -79,31 +75,15 @@ const QStringList& gridFields()
     return f;
 }
 
-QString label(const QString& field)
-{
-    static const QMap<QString, QString> labels{
-        {"mc", "名称"},       {"lxr", "联系人"},     {"lxdh", "联系电话"},
-        {"lxdz", "联系地址"}, {"lxcz", "传真号码"},  {"yb", "邮政编码"},
-        {"yhmc", "开户银行"}, {"yhzh", "银行帐号"}, {"bz", "备注说明"}};
-    return labels.value(field, field);
-}
-
 Outcome add(Db& db, const PartyKind& kind, const Texts& values)
 {
     if (Outcome r = MasterData::checkFieldNames(kind.table, values); !r.ok)
         return r;
-    Texts v;
-    for (const QString& f : dialogFields())
-        v[f] = values.value(f).trimmed();
+    Record v(kind.table);
+    MasterData::takeTyped(values, &v); // texts only
     if (Outcome r = check(v); !r.ok)
         return r;
-    return MasterData::insertUnique(
-        db, QStringLiteral("SELECT id FROM %1 WHERE mc = ?").arg(kind.table), {v["mc"]},
-        kind.duplicateName, "mc",
-        QStringLiteral("INSERT INTO %1 (mc, lxr, lxdh, lxdz, lxcz, yb, yhmc, yhzh, bz) "
-                       "VALUES (:mc, :lxr, :lxdh, :lxdz, :lxcz, :yb, :yhmc, :yhzh, :bz)")
-            .arg(kind.table),
-        [&v](Query& q) { bindAll(q, v); });
+    return MasterData::insertUnique(db, v, {"mc"}, kind.duplicateName, "mc");
 }
 
 Outcome update(Db& db, const PartyKind& kind, qint64 id, const Texts& values)
@@ -112,23 +92,13 @@ Outcome update(Db& db, const PartyKind& kind, qint64 id, const Texts& values)
         return r;
     try {
         WriteTransaction tx(db);
-        Query cur(db, QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(kind.table));
-        cur.add(id).exec();
-        if (!cur.next())
+        std::optional<Record> v = readRecord(db, kind.table, id);
+        if (!v)
             return MasterData::warned(kind.nothingToEdit);
-        Texts v;
-        for (const QString& f : dialogFields())
-            v[f] = values.contains(f) ? values.value(f).trimmed() : cur.text(f);
-        cur.raw().finish();
-        if (Outcome r = check(v); !r.ok)
+        MasterData::takeTyped(values, &*v);
+        if (Outcome r = check(*v); !r.ok)
             return r;
-        Query q(db, QStringLiteral("UPDATE %1 SET mc = :mc, lxr = :lxr, lxdh = :lxdh, "
-                                   "lxdz = :lxdz, lxcz = :lxcz, yb = :yb, yhmc = :yhmc, "
-                                   "yhzh = :yhzh, bz = :bz WHERE id = :id")
-                        .arg(kind.table));
-        bindAll(q, v);
-        q.bind(":id", id);
-        q.exec();
+        updateRecord(db, id, v->pick(dialogFields()));
         tx.commit();
         return Outcome::done(QString::number(id));
     } catch (const DbError& e) {

@@ -35,12 +35,10 @@ inline const QString PostcodeTooLong = QStringLiteral("邮政编码最多6个字
 
 constexpr int PostcodeLength = 6;
 
-// The nine fields in the dialog's order (Edit1 … Edit9).
+// The nine fields in the dialog's order (Edit1 … Edit9), the schema's form of the table.
 const QStringList& dialogFields();
 // The grid's column order.
 const QStringList& gridFields();
-// Dialog labels, by field ("备注说明" for bz where the grid says "备注").
-QString label(const QString& field);
 
 // Adds a record with the nine trimmed values; the name is required and unique in its table.
 // detail = the new id.

@@ -1,5 +1,7 @@
 #include "masterdata/ui/EmployeeWindows.h"
 
+#include "core/Schema.h"
+
 #include "masterdata/MasterLists.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
@@ -121,7 +123,7 @@ TFtjyg1::TFtjyg1(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
     edit("Edit8", "bz");
     for (const QString& field : Employees::fields()) {
         QWidget* c = control(field);
-        form->addRow(Employees::label(field), c);
+        form->addRow(Schema::label("yg", field), c);
         chain << c;
     }
     m_mode = new QLineEdit(this);
@@ -175,14 +177,13 @@ void TFtjyg1::setEditMode(qint64 id)
     setWindowTitle(Employees::EditCaption);
     m_mode->setText(QStringLiteral("修改"));
     m_id = id;
-    Query q(m_ctx.db(), "SELECT * FROM yg WHERE id = ?");
-    q.add(id).exec();
-    if (!q.next())
+    const std::optional<Record> r = readRecord(m_ctx.db(), "yg", id);
+    if (!r)
         return;
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
-        it.value()->setText(q.text(it.key()));
-    m_sex->setEditText(q.text("xb"));
-    m_salary->setValue(q.number("jbgz"));
+        it.value()->setText(r->text(it.key()));
+    m_sex->setEditText(r->text("xb"));
+    m_salary->setValue(r->number("jbgz"));
 }
 
 QString TFtjyg1::mode() const { return m_mode->text(); }

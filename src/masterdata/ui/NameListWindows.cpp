@@ -1,5 +1,6 @@
 #include "masterdata/ui/NameListWindows.h"
 
+#include "core/Schema.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/MasterListWindow.h"
 #include "widgets/AppContext.h"
@@ -49,7 +50,7 @@ NameListDialog::NameListDialog(AppContext& ctx, const NameListKind& kind, QWidge
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(kind.label, this));
+    row->addWidget(new QLabel(Schema::label(kind.table, kind.table), this));
     row->addWidget(m_edit, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

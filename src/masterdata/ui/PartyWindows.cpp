@@ -1,5 +1,7 @@
 #include "masterdata/ui/PartyWindows.h"
 
+#include "core/Schema.h"
+
 #include "masterdata/MasterLists.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
@@ -118,7 +120,7 @@ PartyDialog::PartyDialog(AppContext& ctx, const PartyKind& kind, QWidget* parent
         e->setProperty("field", field);
         m_boxes << e;
         chain << e;
-        form->addRow(Parties::label(field), e);
+        form->addRow(Schema::label(kind.table, field), e);
     }
     box("yb")->setMaxLength(Parties::PostcodeLength);
     m_mode = new QLineEdit(this);
@@ -157,12 +159,11 @@ void PartyDialog::setEditMode(qint64 id)
     setWindowTitle(m_kind.editCaption);
     m_mode->setText(QStringLiteral("修改"));
     m_id = id;
-    Query q(m_ctx.db(), QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(m_kind.table));
-    q.add(id).exec();
-    if (!q.next())
+    const std::optional<Record> r = readRecord(m_ctx.db(), m_kind.table, id);
+    if (!r)
         return;
     for (const QString& f : Parties::dialogFields())
-        box(f)->setText(q.text(f));
+        box(f)->setText(r->text(f));
 }
 
 QString PartyDialog::mode() const { return m_mode->text(); }

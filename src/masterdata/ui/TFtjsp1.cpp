@@ -1,5 +1,6 @@
 #include "masterdata/ui/TFtjsp1.h"
 
+#include "core/Schema.h"
 #include "masterdata/Goods.h"
 #include "masterdata/HanZiSimpleCode.h"
 #include "masterdata/ui/MasterListWindow.h"
@@ -17,28 +18,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// Dialog order: field, label.
-const QList<QPair<QString, QString>>& rows()
-{
-    static const QList<QPair<QString, QString>> r{
-        {"lb", "商品类别"}, {"ppgg", "商品名称"}, {"txm", "商品编码"}, {"dw", "计量单位"},
-        {"jj", "采购单价"}, {"xjpf", "批发单价"}, {"xjls", "零售单价"}, {"slt", "数量提成"},
-        {"jet", "金额提成"}, {"kcsl", "库存数量"}, {"kcjg", "库存单价"}, {"ms", "商品描述"},
-        {"bz", "备注说明"}};
-    return r;
-}
-
-} // namespace
-
 TFtjsp1::TFtjsp1(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName("TFtjsp1");
     auto* grid = new QGridLayout;
     QList<QWidget*> chain;
     int line = 0;
-    for (const auto& [field, label] : rows()) {
+    for (const QString& field : Schema::table("sp")->formFields()) {
         QWidget* box;
         if (Goods::numberFields().contains(field)) {
             auto* n = new NumberEdit(this);
@@ -51,7 +37,7 @@ TFtjsp1::TFtjsp1(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
             box = e;
         }
         box->setObjectName(field);
-        grid->addWidget(new QLabel(label, this), line, 0);
+        grid->addWidget(new QLabel(Schema::label("sp", field), this), line, 0);
         grid->addWidget(box, line, 1);
         chain << box;
         ++line;
@@ -136,22 +122,20 @@ void TFtjsp1::setEditMode(qint64 id)
     setWindowTitle(QStringLiteral("修改商品资料"));
     m_mode->setText(QStringLiteral("修改"));
     m_id = id;
-    Query q(m_ctx.db(), "SELECT * FROM sp WHERE id = ?");
-    q.add(id).exec();
-    if (!q.next())
+    const std::optional<Record> r = readRecord(m_ctx.db(), "sp", id);
+    if (!r)
         return;
-    for (const auto& [field, label] : rows()) {
-        Q_UNUSED(label);
+    for (const QString& field : Schema::table("sp")->formFields()) {
         if (NumberEdit* n = m_number.value(field)) {
             // A stock driven below zero by sales keeps its sign when the record is edited.
-            n->setAllowNegative(q.number(field).isNegative());
-            n->setValue(q.number(field));
+            n->setAllowNegative(r->number(field).isNegative());
+            n->setValue(r->number(field));
         } else {
-            m_text[field]->setText(q.text(field));
+            m_text[field]->setText(r->text(field));
         }
     }
     // The name's change above generated a code; the stored one wins.
-    m_text["txm"]->setText(q.text("txm"));
+    m_text["txm"]->setText(r->text("txm"));
 }
 
 QString TFtjsp1::mode() const { return m_mode->text(); }
