@@ -9,7 +9,6 @@
 #include <QString>
 #include <QVariantList>
 
-#include <functional>
 
 // Shared pieces of the master-data operations (goods, categories, units, parties, employees).
 namespace MasterData {

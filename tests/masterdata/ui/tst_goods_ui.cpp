@@ -9,6 +9,7 @@
 #include "widgets/NumberEdit.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +35,27 @@ class TestGoodsUi : public QObject
 {
     Q_OBJECT
 private slots:
+    // The boxes in their order, each with its label (some differ from the grid's titles).
+    void dialogLabels()
+    {
+        MasterUi f;
+        TFtjsp1 d(f.ctx);
+        auto* grid = d.findChild<QGridLayout*>();
+        QStringList shown;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            shown << grid->itemAtPosition(row, 1)->widget()->objectName() + "=" +
+                         qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget())->text();
+        QCOMPARE(shown, (QStringList{"lb=商品类别", "ppgg=商品名称", "txm=商品编码",
+                                     "dw=计量单位", "jj=采购单价", "xjpf=批发单价",
+                                     "xjls=零售单价", "slt=数量提成", "jet=金额提成",
+                                     "kcsl=库存数量", "kcjg=库存单价", "ms=商品描述",
+                                     "bz=备注说明"}));
+        TFtjlb1 category(f.ctx);
+        QCOMPARE(category.findChild<QLabel*>()->text(), QString("商品类别"));
+        TFtjdw1 unit(f.ctx);
+        QCOMPARE(unit.findChild<QLabel*>()->text(), QString("计量单位"));
+    }
+
     void addStaysOpenAndListShowsTheRow()
     {
         MasterUi f;

@@ -6,6 +6,7 @@
 #include "widgets/NumberEdit.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,35 @@ class TestPartiesUi : public QObject
 {
     Q_OBJECT
 private slots:
+    // Each box with its label, in the dialog's order (some differ from the grid's titles).
+    void dialogLabels()
+    {
+        MasterUi f;
+        auto labels = [](QWidget* d, const QStringList& fields, auto boxOf) {
+            auto* form = d->findChild<QFormLayout*>();
+            QStringList out;
+            for (const QString& field : fields)
+                out << field + "=" +
+                           qobject_cast<QLabel*>(form->labelForField(boxOf(field)))->text();
+            return out;
+        };
+        const QStringList party{"mc=名称",       "lxr=联系人",    "lxdh=联系电话",
+                                "lxdz=联系地址", "lxcz=传真号码", "yb=邮政编码",
+                                "yhmc=开户银行", "yhzh=银行帐号", "bz=备注说明"};
+        TFtjghs1 supplier(f.ctx);
+        TFtjkh1 customer(f.ctx);
+        for (PartyDialog* d : {static_cast<PartyDialog*>(&supplier),
+                               static_cast<PartyDialog*>(&customer)})
+            QCOMPARE(labels(d, {"mc", "lxr", "lxdh", "lxdz", "lxcz", "yb", "yhmc", "yhzh", "bz"},
+                            [d](const QString& field) { return d->box(field); }),
+                     party);
+        TFtjyg1 employee(f.ctx);
+        QCOMPARE(labels(&employee, {"xm", "xb", "zw", "bm", "dh", "dz", "jbgz", "sfz", "bz"},
+                        [&](const QString& field) { return employee.control(field); }),
+                 (QStringList{"xm=姓名", "xb=性别", "zw=职务", "bm=部门", "dh=联系电话",
+                              "dz=联系住址", "jbgz=基本工资", "sfz=身份证号", "bz=备注说明"}));
+    }
+
     void supplierAddStaysOpenAndNamesAreUniquePerTable()
     {
         MasterUi f;
