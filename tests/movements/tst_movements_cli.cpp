@@ -95,7 +95,8 @@ private slots:
         const QString dh = r.out;
         QCOMPARE(dh, QString("YDD20261212001"));
         QCOMPARE(stock(t.db(), "G1"), QString("10 80.00 8.00"));
-        r = cli(t, {"doc", "finish", "movement", "-"}, QString(R"({"dh":"%1","jsr":"李四","lx":"报损","bz":"运输破损"})").arg(dh).toUtf8());
+        const QString again = QString(R"({"dh":"%1","jsr":"李四","lx":"报损","bz":"运输破损"})").arg(dh);
+        r = cli(t, {"doc", "finish", "movement", "-"}, again.toUtf8());
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, dh);
         QCOMPARE(stock(t.db(), "G1"), QString("7 56.00 8.00"));
@@ -130,13 +131,15 @@ private slots:
         const QStringList hold{"doc", "hold", "movement", "-"};
         QTest::newRow("no reason") << finish << QByteArray(R"({"jsr":"李四","lines":[{"txm":"G1","sl":"-1"}]})")
                                    << "异动原因不可为空！";
-        QTest::newRow("blank reason on hold") << hold << QByteArray(R"({"jsr":"李四","lx":"  ","lines":[{"txm":"G1","sl":"1"}]})")
-                                              << "异动原因不可为空！";
+        QTest::newRow("blank reason on hold")
+            << hold << QByteArray(R"({"jsr":"李四","lx":"  ","lines":[{"txm":"G1","sl":"1"}]})")
+            << "异动原因不可为空！";
         QTest::newRow("no handler") << finish << QByteArray(R"({"lx":"报损","lines":[{"txm":"G1","sl":"-1"}]})")
                                     << "经办人不可为空！";
         QTest::newRow("no lines") << finish << QByteArray(R"({"jsr":"李四","lx":"报损"})") << "明细不可为空！";
-        QTest::newRow("zero quantity") << finish << QByteArray(R"({"jsr":"李四","lx":"报损","lines":[{"txm":"G1","sl":"0"}]})")
-                                       << "数量不可为零！";
+        QTest::newRow("zero quantity")
+            << finish << QByteArray(R"({"jsr":"李四","lx":"报损","lines":[{"txm":"G1","sl":"0"}]})")
+            << "数量不可为零！";
         QTest::newRow("print unknown") << QStringList{"print", "document", "YDD20261212009", "--pdf", "x.pdf"}
                                        << QByteArray() << "没有单据可查阅！";
     }
@@ -167,7 +170,9 @@ private slots:
         QCOMPARE(count(t.db(), "SELECT count(*) FROM rkglz WHERE lx NOT IN (SELECT lx FROM rklx)"), 0);
         QCOMPARE(count(t.db(), "SELECT count(*) FROM rkfx"),
                  count(t.db(), "SELECT count(*) FROM rkglc WHERE dh IN (SELECT dh FROM rkglz WHERE shbj='已审核')"));
-        QCOMPARE(count(t.db(), "SELECT count(*) FROM rkfx f JOIN rkglz h ON h.dh=f.dh WHERE f.lx<>h.lx OR f.rq<>h.rq"), 0);
+        QCOMPARE(count(t.db(), "SELECT count(*) FROM rkfx f JOIN rkglz h ON h.dh=f.dh "
+                               "WHERE f.lx<>h.lx OR f.rq<>h.rq"),
+                 0);
         QCOMPARE(count(t.db(), "SELECT count(*) FROM rkglc WHERE bj<>'yz'"), 0);
         // The days end today.
         QCOMPARE(count(t.db(), "SELECT count(*) FROM rkglz WHERE rq>'2026-12-12' OR rq<'2026-12-01'"), 0);

@@ -343,14 +343,15 @@ private slots:
         QCOMPARE(column(d.grid(), "lx"), (QStringList{"报损", "赠送", "盘亏"}));
         QCOMPARE(NameLists::names(shop->db(), MovementReasons::kind()), (QStringList{"报损", "赠送", "盘亏"}));
 
+        // A title click sorts ascending (in pinyin order), a second one descending; the title
+        // turns bold.
         clickTitle(d.grid(), "lx");
-        const QStringList ascending = column(d.grid(), "lx");
+        QCOMPARE(column(d.grid(), "lx"), (QStringList{"报损", "盘亏", "赠送"}));
         clickTitle(d.grid(), "lx");
-        QStringList descending = ascending;
-        std::reverse(descending.begin(), descending.end());
-        QCOMPARE(column(d.grid(), "lx"), descending);
-        QVERIFY(d.grid()->view()->model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold()
-                || d.grid()->view()->model()->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(column(d.grid(), "lx"), (QStringList{"赠送", "盘亏", "报损"}));
+        const QVariant font =
+            d.grid()->view()->model()->headerData(d.grid()->columnOf("lx"), Qt::Horizontal, Qt::FontRole);
+        QVERIFY(font.value<QFont>().bold());
 
         // Delete asks; Cancel keeps the reason, OK deletes the current one.
         const QString current = d.grid()->text(d.grid()->currentRow(), "lx");
