@@ -26,14 +26,18 @@ DocumentKind makePurchase()
     k.queriesNotOpen = QStringLiteral("采购数据未打开，关闭窗口后重新打开！");
     k.printNotOpen = QStringLiteral("数据未打开，关闭窗口后重新打开！");
     k.partyMissing = QStringLiteral("厂商不可为空！");
+    k.partyPickerHint = QStringLiteral("选择厂商");
+    k.quantityHint = QStringLiteral("采购数量");
     k.pickerMode = "tjcg";
     k.chooserWindow = "TFxzcg1";
     k.lineEditorWindow = "TFxgmx1";
     k.lineEditorCode = "cgmx";
     k.lineEditorCaption = QStringLiteral("修改采购明细");
+    k.lineQuantityNote = QStringLiteral("数量＜0：退货");
     k.entryWindow = "TFtjcgd1";
     k.printForm = "TFdycgd1";
     k.printTitle = QStringLiteral("采购单");
+    k.negativeMark = QStringLiteral("(退)");
     k.positiveDocWord = QStringLiteral("付款单据");
     k.paidWord = QStringLiteral("实付额");
     k.dueWord = QStringLiteral("应付额");
@@ -62,14 +66,18 @@ DocumentKind makeRetail()
     k.queriesNotOpen = QStringLiteral("销售数据未打开，关闭窗口后重新打开！");
     k.printNotOpen = k.queriesNotOpen;
     k.partyMissing = QStringLiteral("客户不可为空！");
+    k.partyPickerHint = QStringLiteral("选择客户");
+    k.quantityHint = QStringLiteral("销售数量");
     k.pickerMode = "tjxs";
     k.chooserWindow = "TFxzxs1";
     k.lineEditorWindow = "TFxgmx1";
     k.lineEditorCode = "xsmx";
     k.lineEditorCaption = QStringLiteral("修改零售明细");
+    k.lineQuantityNote = QStringLiteral("数量＜0：退货");
     k.entryWindow = "TFtjxsd1";
     k.printForm = "TFdyxsd1";
     k.printTitle = QStringLiteral("销售单");
+    k.negativeMark = QStringLiteral("(退)");
     k.positiveDocWord = QStringLiteral("收款单据");
     k.paidWord = QStringLiteral("实收额");
     k.dueWord = QStringLiteral("应收额");
@@ -113,14 +121,19 @@ DocumentKind makeMovement()
     k.queriesNotOpen = QStringLiteral("异动数据未打开，关闭窗口后重新打开！");
     k.printNotOpen = QStringLiteral("数据未打开，关闭窗口后重新打开！");
     k.partyMissing = QStringLiteral("异动原因不可为空！");
+    k.partyPickerHint = QStringLiteral("选择异动原因");
+    k.quantityHint = QStringLiteral("异动数量");
+    k.explanation = QStringLiteral("    数量＞0：入库    数量＜0：出库");
     k.pickerMode = "tjrk";
     k.chooserWindow = "TFxzrk1";
     k.lineEditorWindow = "TFxgmx2";
     k.lineEditorCode = "rkmx";
     k.lineEditorCaption = QStringLiteral("修改异动明细");
+    k.lineQuantityNote = QStringLiteral("数量＜0：出库");
     k.entryWindow = "TFtjrkd1";
     k.printForm = "TFdyrkd1";
     k.printTitle = QStringLiteral("库存异动单");
+    k.negativeMark = QStringLiteral("(出)");
     return k;
 }
 

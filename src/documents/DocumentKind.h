@@ -64,14 +64,19 @@ struct DocumentKind
     QString queriesNotOpen;     // "采购数据未打开，关闭窗口后重新打开！"
     QString printNotOpen;       // F7 with the lines not open (sales: queriesNotOpen)
     QString partyMissing;       // "厂商不可为空！"
+    QString partyPickerHint;    // "选择厂商", "选择客户", "选择异动原因"
+    QString quantityHint;       // "采购数量", "销售数量", "异动数量"
+    QString explanation;        // the fixed text of the movement window's 异动说明; empty elsewhere
     QString pickerMode;         // "tjcg", "tjxs", "tjpf", "tjrk"
     QString chooserWindow;      // "TFxzcg1"
     QString lineEditorWindow;   // "TFxgmx1" / "TFxgmx2"
     QString lineEditorCode;     // "cgmx", "xsmx", "pfmx", "rkmx"
     QString lineEditorCaption;  // "修改采购明细"
+    QString lineQuantityNote;   // beside the line editor's quantity: "数量＜0：退货"
     QString entryWindow;        // "TFtjcgd1"
     QString printForm;          // "TFdycgd1", "TFdyxsd1", "TFdyrkd1"
     QString printTitle;         // after danwei.mcdy: "采购单", "销售单", "库存异动单"
+    QString negativeMark;       // after the capitals of a negative total: "(退)", "(出)"
 
     // Settlement wording.
     QString positiveDocWord;    // "付款单据" / "收款单据"

@@ -2,6 +2,7 @@
 
 #include "documents/DocumentMessages.h"
 #include "documents/StockBook.h"
+#include "movements/MovementPosting.h"
 #include "purchasing/PurchasePosting.h"
 #include "sales/SalesPosting.h"
 
@@ -11,26 +12,6 @@ std::function<void(const QString&)>& hookSlot()
 {
     static std::function<void(const QString&)> hook;
     return hook;
-}
-
-void movementStockIn(StockBook& stock, const DocumentLine& line)
-{
-    if (auto row = stock.find(line.txm, line.ppgg, line.dw)) {
-        StockBook::moveAtCost(*row, line.sl); // the line's price plays no part
-        stock.save(*row);
-        return;
-    }
-    stock.addUnknown(line.txm, line.ppgg, line.dw, StockRow{0, line.sl, line.jg, line.je});
-}
-
-void movementStockBack(StockBook& stock, const DocumentLine& line)
-{
-    if (auto row = stock.find(line.txm, line.ppgg, line.dw)) {
-        StockBook::moveAtCost(*row, -line.sl);
-        stock.save(*row);
-        return;
-    }
-    stock.addUnknown(line.txm, line.ppgg, line.dw, StockRow{0, -line.sl, line.jg, -line.je}, line.jg);
 }
 
 void stockIn(const DocumentKind& kind, StockBook& stock, const DocumentLine& line)

@@ -52,10 +52,10 @@ namespace NameLists {
 QList<Entry> entries(const Db& db, const NameListKind& kind)
 {
     QList<Entry> out;
-    Query q(db, QStringLiteral("SELECT id, %1 FROM %1 ORDER BY id").arg(kind.table));
+    Query q(db, QStringLiteral("SELECT id, %1 FROM %2 ORDER BY id").arg(kind.nameField(), kind.table));
     q.exec();
     while (q.next())
-        out.append({q.integer("id"), q.text(kind.table)});
+        out.append({q.integer("id"), q.text(kind.nameField())});
     return out;
 }
 
@@ -71,11 +71,11 @@ Outcome add(Db& db, const NameListKind& kind, const QString& typed)
 {
     const QString name = typed.trimmed();
     if (name.isEmpty())
-        return Outcome::refused(kind.emptyName, kind.table);
+        return Outcome::refused(kind.emptyName, kind.nameField());
     return MasterData::insertUnique(
-        db, QStringLiteral("SELECT id FROM %1 WHERE %1 = ?").arg(kind.table), {name},
-        kind.duplicateName, kind.table,
-        QStringLiteral("INSERT INTO %1 (%1) VALUES (?)").arg(kind.table),
+        db, QStringLiteral("SELECT id FROM %1 WHERE %2 = ?").arg(kind.table, kind.nameField()), {name},
+        kind.duplicateName, kind.nameField(),
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(kind.table, kind.nameField()),
         [&name](Query& q) { q.add(name); });
 }
 
@@ -83,9 +83,9 @@ Outcome rename(Db& db, const NameListKind& kind, qint64 id, const QString& typed
 {
     const QString name = typed.trimmed();
     if (name.isEmpty())
-        return Outcome::refused(kind.emptyName, kind.table);
+        return Outcome::refused(kind.emptyName, kind.nameField());
     try {
-        Query q(db, QStringLiteral("UPDATE %1 SET %1 = ? WHERE id = ?").arg(kind.table));
+        Query q(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(kind.table, kind.nameField()));
         q.add(name).add(id).exec();
         if (q.rowsAffected() == 0)
             return MasterData::warned(kind.nothingToEdit);

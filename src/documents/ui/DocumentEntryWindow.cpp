@@ -148,8 +148,7 @@ void DocumentEntryWindow::buildWindow()
     head->addWidget(label(Schema::caption(m_kind.headerTable, m_kind.partyField)), 0, 6);
     auto* partyRow = new QHBoxLayout;
     partyRow->addWidget(m_party);
-    partyRow->addWidget(speedButton(this, "SpeedButton2",
-                                    purchase ? QStringLiteral("选择厂商") : QStringLiteral("选择客户")));
+    partyRow->addWidget(speedButton(this, "SpeedButton2", m_kind.partyPickerHint));
     head->addLayout(partyRow, 0, 7);
     if (money) {
         m_yhe = numberBox(this, "yhe", true);
@@ -166,6 +165,13 @@ void DocumentEntryWindow::buildWindow()
         head->addWidget(m_due, 1, 3);
         head->addWidget(label(m_kind.paidWord), 1, 4);
         head->addWidget(m_paid, 1, 5);
+    }
+    if (!m_kind.explanation.isEmpty()) {
+        QLineEdit* sm = readOnlyBox(this, "sm");
+        sm->setText(m_kind.explanation);
+        sm->setFocusPolicy(Qt::NoFocus);
+        head->addWidget(label(QStringLiteral("异动说明")), 1, 0);
+        head->addWidget(sm, 1, 1, 1, 5);
     }
     head->addWidget(label(QStringLiteral("备注")), 1, 6);
     head->addWidget(m_bz, 1, 7);
@@ -191,7 +197,7 @@ void DocumentEntryWindow::buildWindow()
     m_ppgg = readOnlyBox(this, "ppgg");
     m_jg = numberBox(this, "jg", false);
     m_sl = numberBox(this, "sl", true);
-    m_sl->setToolTip(m_kind.isSales() ? QStringLiteral("销售数量") : QStringLiteral("采购数量"));
+    m_sl->setToolTip(m_kind.quantityHint);
     m_kcsl = readOnlyBox(this, "kcsl");
     m_kcsl->setToolTip(QStringLiteral("库存数量"));
     m_kcsl->setStyleSheet("color: purple;");
@@ -578,11 +584,16 @@ void DocumentEntryWindow::modifyLine()
         m_ctx.prompt().warn(DocMsg::NoLineToChange, this);
         return;
     }
-    TFxgmx1 editor(m_ctx, m_kind, *line, this);
-    if (editor.exec() == QDialog::Accepted) {
+    if (runLineEditor(*line)) {
         reloadGrid();
         recomputeTotals();
     }
+}
+
+bool DocumentEntryWindow::runLineEditor(const DocumentLine& line)
+{
+    TFxgmx1 editor(m_ctx, m_kind, line, this);
+    return editor.exec() == QDialog::Accepted;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -652,6 +663,7 @@ void DocumentEntryWindow::save(SaveAction action)
         e->setText("0");
     clearLineInput();
     m_party->setFocus();
+    clearAfterSave();
     const Outcome n = nextNumberAfter(m_kind, r.detail, m_ctx.clock().today());
     if (!n.ok) {
         closeAfterWarning(n.message);

@@ -20,10 +20,10 @@ class QPushButton;
 class QToolButton;
 
 // The entry window of a document kind: number, date, handler, party, the money boxes, the grid
-// of staged lines, the line input and the commands F5 to F12. Purchase, retail and wholesale are
-// thin subclasses; the kind's descriptor supplies tables, captions and wording, and every rule
-// lives in the document domain — the window gathers its boxes, calls one operation and shows
-// the outcome.
+// of staged lines, the line input and the commands F5 to F12. Purchase, retail, wholesale and
+// stock movements are thin subclasses; the kind's descriptor supplies tables, captions and
+// wording, and every rule lives in the document domain — the window gathers its boxes, calls one
+// operation and shows the outcome.
 class DocumentEntryWindow : public QWidget, public GoodsPickerTarget
 {
     Q_OBJECT
@@ -66,6 +66,11 @@ protected:
     virtual void runPartyPicker() = 0;
     // The chooser of held documents: the chosen number, or nothing.
     virtual std::optional<QString> runChooser(const QString& partyText) = 0;
+    // The line editor on a line of the grid; true when it changed the line.
+    virtual bool runLineEditor(const DocumentLine& line);
+    // After a save in new-document mode has cleared the party, the totals and the line input:
+    // what else the kind clears for the next document (the handler and the date always stay).
+    virtual void clearAfterSave() {}
 
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -76,6 +81,8 @@ protected:
     QLineEdit* noteBox() const { return m_bz; }
     NumberEdit* paidBox() const { return m_paid; }
     NumberEdit* dueBox() const { return m_due; }
+    QLineEdit* codeBox() const { return m_txm; }
+    KeyNav* keyNav() const { return m_keys; }
 
 private:
     void buildWindow();

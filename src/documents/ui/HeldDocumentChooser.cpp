@@ -42,7 +42,8 @@ HeldDocumentChooser::HeldDocumentChooser(AppContext& ctx, const DocumentKind& ki
         b->setAutoDefault(false);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(Schema::caption(kind.headerTable, kind.partyField), this));
+    m_partyCaption = new QLabel(Schema::caption(kind.headerTable, kind.partyField), this);
+    bottom->addWidget(m_partyCaption);
     bottom->addWidget(m_party, 1);
     bottom->addWidget(m_dates);
     bottom->addWidget(queryButton);
@@ -66,6 +67,8 @@ HeldDocumentChooser::HeldDocumentChooser(AppContext& ctx, const DocumentKind& ki
 
     query();
 }
+
+void HeldDocumentChooser::setFilterCaption(const QString& caption) { m_partyCaption->setText(caption); }
 
 void HeldDocumentChooser::query()
 {

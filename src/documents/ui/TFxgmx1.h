@@ -11,6 +11,7 @@ class QLineEdit;
 
 // The line editor of purchase and sales lines (kind codes "cgmx", "xsmx", "pfmx"): price and
 // quantity of the current line, its amount following them; "保存" changes the line in place.
+// Movement lines (TFxgmx2, "rkmx") use it with the price read-only.
 class TFxgmx1 : public QDialog
 {
     Q_OBJECT
