@@ -185,7 +185,116 @@ class TstKeyboard : public QObject
 {
     Q_OBJECT
 
+    // Awaits the modal window named `name` that the next key opens, presses Esc in it.
+    static QStringList escIn(const QString& name, int key)
+    {
+        ModalScript script;
+        script.expect(name, [&script](QWidget* m) { script.pressInside(m, Qt::Key_Escape); });
+        if (!press(key))
+            return {QStringLiteral("no focus for the key that opens %1").arg(name)};
+        QStringList errors = script.errors;
+        if (!script.finished())
+            errors << QStringLiteral("%1 did not open").arg(name);
+        return errors;
+    }
+
 private slots:
+    // The till from the menu on, by keys alone: the handler from the picker, a typed customer,
+    // two scanned codes with quantities typed over the kept one, F8. Every dialog on the way
+    // and every dialog any child window opens is left with Esc, and the program runs on.
+    void retailSaleByKeyboard()
+    {
+        Frame fr;
+        fr.exec("INSERT INTO yg (xm, xb) VALUES ('王五', '女')");
+        QWidget* till = fr.open("N302");
+        QVERIFY(till);
+        QCOMPARE(focusName(), QStringLiteral("jsr"));
+        const QString dh = till->findChild<QLineEdit*>("dh")->text();
+
+        QStringList errors = escIn("TFyg2", Qt::Key_Return);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join("; ")));
+        reactivate(fr.w.get());
+        QCOMPARE(focusName(), QStringLiteral("jsr"));
+        {
+            ModalScript script;
+            script.expect("TFyg2", [&script](QWidget*) {
+                if (!typeText(QStringLiteral("李")) || !press(Qt::Key_Return))
+                    script.errors << "no focus in the employee picker";
+            });
+            QVERIFY(press(Qt::Key_Return));
+            QVERIFY2(script.errors.isEmpty() && script.finished(), qPrintable(script.errors.join("; ")));
+        }
+        reactivate(fr.w.get());
+        QCOMPARE(till->findChild<QLineEdit*>("jsr")->text(), QStringLiteral("李四"));
+        QCOMPARE(focusName(), QStringLiteral("jsr"));
+        QVERIFY(press(Qt::Key_Return));
+        QCOMPARE(focusName(), QStringLiteral("kh"));
+        errors = escIn("TFkh2", Qt::Key_Return); // an empty customer box opens the picker
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join("; ")));
+        reactivate(fr.w.get());
+        QCOMPARE(focusName(), QStringLiteral("kh"));
+        QVERIFY(typeText(QStringLiteral("过路客")));
+        QVERIFY(press(Qt::Key_Return));
+        QCOMPARE(focusName(), QStringLiteral("txm"));
+
+        // No goods found yet: Enter opens the goods picker beside the till; Esc closes it and
+        // the keys are back in the till.
+        QVERIFY(press(Qt::Key_Return));
+        QCOMPARE(focusName(), QStringLiteral("Edit1"));
+        QCOMPARE(QApplication::focusWidget()->window(), fr.w.get());
+        QCOMPARE(fr.w->mdiArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("TFsp2"));
+        QVERIFY(press(Qt::Key_Escape));
+        QCOMPARE(fr.w->mdiArea()->activeSubWindow()->widget(), till);
+        QCOMPARE(focusName(), QStringLiteral("txm"));
+
+        QVERIFY(typeText("R1"));
+        QVERIFY(press(Qt::Key_Return));
+        QCOMPARE(focusName(), QStringLiteral("sl"));
+        QVERIFY(typeText("10"));
+        QVERIFY(press(Qt::Key_Return));
+        QCOMPARE(focusName(), QStringLiteral("txm"));
+        QVERIFY(typeText("C5"));
+        QVERIFY(press(Qt::Key_Return));
+        QCOMPARE(till->findChild<QLineEdit*>("sl")->text(), QStringLiteral("10")); // kept
+        QVERIFY(typeText("3"));
+        QVERIFY(press(Qt::Key_Return));
+        QCOMPARE(till->findChild<QLineEdit*>("hjje")->text(), QStringLiteral("127"));
+
+        for (const auto& [name, key] : QList<QPair<QString, int>>{
+                 {"TFxgmx1", Qt::Key_F12}, {"TFxzxs1", Qt::Key_F6}, {"TFdyPreview1", Qt::Key_F7}}) {
+            errors = escIn(name, key);
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.join("; ")));
+            reactivate(fr.w.get());
+            QCOMPARE(focusName(), QStringLiteral("txm"));
+        }
+
+        QVERIFY(press(Qt::Key_F8));
+        QCOMPARE(fr.f.prompt.texts(), QStringList());
+        const QVariantList at{dh};
+        QCOMPARE(fr.text("SELECT shbj || ' ' || jsr || ' ' || kh FROM xsglz WHERE dh=?", at),
+                 QStringLiteral("已审核 李四 过路客"));
+        QCOMPARE(fr.number("SELECT hjsl FROM xsglz WHERE dh=?", at), QStringLiteral("13"));
+        for (const char* field : {"hjje", "yse", "sse"})
+            QCOMPARE(fr.number(QStringLiteral("SELECT %1 FROM xsglz WHERE dh=?").arg(field), at),
+                     QStringLiteral("127"));
+        QCOMPARE(fr.number("SELECT qk FROM xsglz WHERE dh=?", at), QStringLiteral("0"));
+        QCOMPARE(fr.number("SELECT sum(je) FROM skfx WHERE dh=?", at), QStringLiteral("127"));
+        QCOMPARE(fr.number("SELECT kcsl FROM sp WHERE txm='R1'"), QStringLiteral("0"));
+        QCOMPARE(fr.number("SELECT kcsl FROM sp WHERE txm='C5'"), QStringLiteral("7"));
+        QCOMPARE(fr.number("SELECT sum(sl) FROM xsfx WHERE dh=? AND txm='C5'", at), QStringLiteral("3"));
+        // The next sale starts at the customer, the handler kept.
+        QCOMPARE(focusName(), QStringLiteral("kh"));
+        QCOMPARE(till->findChild<QLineEdit*>("jsr")->text(), QStringLiteral("李四"));
+        QVERIFY(till->findChild<QLineEdit*>("dh")->text() != dh);
+
+        for (const auto& [row, path] : dialogPaths()) {
+            errors = escAlong(fr, path);
+            QVERIFY2(errors.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(row, errors.join("; "))));
+        }
+        QVERIFY(fr.w->isVisible());
+        QVERIFY(fr.isOpen(till));
+    }
+
     // Esc closes the dialog it is pressed in, never the window under it, and the window's
     // command that opened the dialog finishes on a live window.
     void escInEveryDialog_data()
@@ -235,6 +344,32 @@ private slots:
         QVERIFY(press(Qt::Key_Return));
         QVERIFY2(script.errors.isEmpty(), qPrintable(script.errors.join("; ")));
         QVERIFY(script.finished());
+    }
+
+    // Closing a picker or another child window hands the keys back to the window worked in
+    // before, and the navigation chart stays behind it.
+    void closingHandsBackToTheWindowWorkedIn_data()
+    {
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("goods picker") << "picker";
+        QTest::newRow("goods list") << "N201";
+        QTest::newRow("change calculator") << "N811";
+    }
+    void closingHandsBackToTheWindowWorkedIn()
+    {
+        QFETCH(QString, closing);
+        Frame fr;
+        QWidget* till = fr.open("N302");
+        till->findChild<QLineEdit*>("txm")->setFocus();
+        if (closing == u"picker")
+            QVERIFY(press(Qt::Key_Return));
+        else
+            fr.open(qPrintable(closing));
+        QVERIFY(fr.w->mdiArea()->activeSubWindow()->widget() != till);
+        QVERIFY(press(Qt::Key_Escape));
+        QCOMPARE(fr.w->mdiArea()->activeSubWindow(), fr.subOf(till));
+        QCOMPARE(fr.w->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), fr.subOf(till));
+        QCOMPARE(focusName(), QStringLiteral("txm"));
     }
 
     // The till's small tools work from the keyboard as soon as they open.
