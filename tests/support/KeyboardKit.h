@@ -65,7 +65,8 @@ inline QString focusName()
     return f ? f->objectName() : QString();
 }
 
-// Modal windows expected one after another: each is awaited by its objectName, then its action
+// Modal windows expected one after another: each is awaited by its objectName (or its class,
+// "QMessageBox"), then its action
 // runs. An action may open the next modal window (its action then runs inside the first one's).
 // A window that does not come, or comes without the focus inside it, is recorded as an error
 // and every modal window is rejected, so the test never hangs.
@@ -125,7 +126,9 @@ private:
                 return;
             QWidget* modal = QApplication::activeModalWidget();
             const bool ready = modal && modal != m_last && modal->isVisible()
-                               && modal->objectName() == m_queue.front().name && QApplication::focusWidget()
+                               && (modal->objectName() == m_queue.front().name
+                                   || QLatin1String(modal->metaObject()->className()) == m_queue.front().name)
+                               && QApplication::focusWidget()
                                && QApplication::focusWidget()->window() == modal;
             if (!ready) {
                 if (tries < 400) {

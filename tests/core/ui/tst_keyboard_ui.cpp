@@ -5,6 +5,7 @@
 
 #include "core/Db.h"
 #include "core/ui/TFmain1.h"
+#include "sales/ui/TFtjxsd1.h"
 #include "widgets/ChildWindows.h"
 
 #include <QAction>
@@ -370,6 +371,47 @@ private slots:
         QCOMPARE(fr.w->mdiArea()->activeSubWindow(), fr.subOf(till));
         QCOMPARE(fr.w->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), fr.subOf(till));
         QCOMPARE(focusName(), QStringLiteral("txm"));
+    }
+
+    // A refusal shown in a real message box: once the box is closed, the keys are in the field
+    // it names.
+    void focusReturnsToTheNamedField_data()
+    {
+        QTest::addColumn<QString>("code");  // scanned before the key
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("no handler") << "R1" << "" << int(Qt::Key_F8) << "jsr";
+        QTest::newRow("no customer") << "R1" << "李四" << int(Qt::Key_F8) << "kh";
+        QTest::newRow("no goods") << "X9" << "李四" << int(Qt::Key_F10) << "ppgg";
+    }
+    void focusReturnsToTheNamedField()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, handler);
+        QFETCH(int, key);
+        QFETCH(QString, field);
+        Frame fr;
+        MessageBoxPrompt boxes;
+        AppContext ctx(fr.db(), boxes, fr.f.clock);
+        ctx.session() = fr.f.ctx.session();
+        QWidget* till = fr.w->children().open<TFtjxsd1>(ctx);
+        till->findChild<QLineEdit*>("jsr")->setText(handler);
+        QLineEdit* txm = till->findChild<QLineEdit*>("txm");
+        txm->setFocus();
+        QVERIFY(typeText(code));
+        if (code == u"R1") {
+            QVERIFY(press(Qt::Key_Return));
+            QVERIFY(typeText("2"));
+            QVERIFY(press(Qt::Key_Return)); // the line
+        }
+        ModalScript script;
+        script.expect("QMessageBox", [&script](QWidget* m) { script.pressInside(m, Qt::Key_Return); });
+        QVERIFY(press(key));
+        QVERIFY2(script.errors.isEmpty() && script.finished(), qPrintable(script.errors.join("; ")));
+        reactivate(fr.w.get());
+        QCOMPARE(focusName(), field);
+        fr.subOf(till)->close();
     }
 
     // The till's small tools work from the keyboard as soon as they open.
