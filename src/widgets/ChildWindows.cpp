@@ -74,7 +74,13 @@ QWidget* ChildWindows::open(const QString& key, const Factory& create)
         return nullptr;
     // A window that declares its own title-bar buttons keeps them (e.g. close box only).
     const Qt::WindowFlags hints = w->windowFlags() & ~Qt::WindowType_Mask;
+    const bool sized = w->testAttribute(Qt::WA_Resized);
+    const QSize size = w->size();
     QMdiSubWindow* sub = m_area->addSubWindow(w, hints ? (Qt::SubWindow | hints) : Qt::WindowFlags());
+    // A window that sets its own size (a fixed-size entry window, a picker) gets a frame of
+    // that size; the frame's default follows the size hint and may be larger or smaller.
+    if (sized)
+        sub->resize(size.grownBy(sub->contentsMargins()));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setProperty(KeyProperty, key);
     sub->setWindowIcon(w->windowIcon());

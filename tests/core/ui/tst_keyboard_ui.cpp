@@ -7,11 +7,14 @@
 #include "core/ui/TFmain1.h"
 #include "sales/ui/TFtjxsd1.h"
 #include "widgets/ChildWindows.h"
+#include "widgets/DataGrid.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 #include <memory>
 
@@ -412,6 +415,49 @@ private slots:
         reactivate(fr.w.get());
         QCOMPARE(focusName(), field);
         fr.subOf(till)->close();
+    }
+
+    // The goods picker opens wide enough for the price and the stock, and leaves the entry
+    // window's command buttons free.
+    void goodsPickerShowsPriceAndStockBesideTheKeys_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("purchase") << "N301" << "jj";
+        QTest::newRow("retail") << "N302" << "xjls";
+        QTest::newRow("wholesale") << "N303" << "xjpf";
+    }
+    void goodsPickerShowsPriceAndStockBesideTheKeys()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, price);
+        Frame fr;
+        QWidget* entry = fr.open(qPrintable(item));
+        QVERIFY(entry);
+        entry->findChild<QLineEdit*>("txm")->setFocus();
+        QVERIFY(press(Qt::Key_Return));
+        QWidget* picker = fr.w->mdiArea()->activeSubWindow()->widget();
+        QCOMPARE(picker->objectName(), QStringLiteral("TFsp2"));
+        QApplication::processEvents();
+        QWidget* viewport = fr.w->mdiArea()->viewport();
+        const QRect pickerRect = fr.subOf(picker)->geometry();
+        QVERIFY2(viewport->rect().contains(pickerRect), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+            .arg(pickerRect.x()).arg(pickerRect.y()).arg(pickerRect.width()).arg(pickerRect.height())
+            .arg(viewport->width()).arg(viewport->height())));
+        auto* grid = picker->findChild<DataGrid*>("DBGrid1");
+        QTableView* view = grid->view();
+        for (const QString& field : {QStringLiteral("kcsl"), price}) {
+            const int c = grid->columnOf(field);
+            QVERIFY(!view->isColumnHidden(c));
+            const int x = view->columnViewportPosition(c);
+            QVERIFY2(x >= 0 && x + view->columnWidth(c) <= view->viewport()->width(), qPrintable(field));
+        }
+        for (QPushButton* b : entry->findChildren<QPushButton*>()) {
+            if (!b->isVisible())
+                continue;
+            const QRect r(b->mapTo(viewport, QPoint()), b->size());
+            QVERIFY2(!pickerRect.intersects(r), qPrintable(b->objectName()));
+        }
     }
 
     // The till's small tools work from the keyboard as soon as they open.
