@@ -194,6 +194,10 @@ TFsp2* TFsp2::openFor(AppContext& ctx, QWidget* caller, GoodsPickerTarget* targe
         picker->setTarget(dynamic_cast<QObject*>(target), target);
         picker->setMode(mode);
         picker->placeBeside(caller);
+        // Brought forward, it takes the keys at the search box, its text ready to be typed over.
+        QLineEdit* search = picker->panel()->searchBox();
+        search->setFocus(Qt::OtherFocusReason);
+        search->selectAll();
     }
     return picker;
 }

@@ -140,6 +140,13 @@ private slots:
         QVERIFY(press(Qt::Key_Down));
         QVERIFY(press(Qt::Key_Return));
         QCOMPARE(shop->text("SELECT group_concat(ppgg) FROM xsglc"), QStringLiteral("管件B"));
+        // Asked for again while open, it takes the keys at its search box once more.
+        picker->panel()->grid()->view()->setFocus();
+        box(&w, "txm")->setFocus();
+        child<QAbstractButton>(&w, "SpeedButton3")->click();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(picker->panel()->searchBox()));
+        QVERIFY(typeText("水"));
+        QCOMPARE(picker->panel()->searchBox()->text(), QStringLiteral("水"));
         QVERIFY(press(Qt::Key_Escape));
         QVERIFY(!TFsp2::current(&w));
     }
