@@ -8,14 +8,14 @@
 #include "widgets/ChildWindows.h"
 #include "widgets/DataGrid.h"
 
-#include <QLineEdit>
 #include <QHeaderView>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 

@@ -3,8 +3,8 @@
 #include "widgets/DataGrid.h"
 #include "widgets/KeyNav.h"
 
-#include <QHBoxLayout>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
