@@ -118,6 +118,9 @@ TFmain1::TFmain1(AppContext& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("MdiArea"));
     m_area->setBackground(QColor(0xAB, 0xAB, 0xAB));
+    // A window that closes hands the keys back to the one worked in before it (the entry
+    // window that opened a picker), not to the oldest window, which is the navigation chart.
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_area);
     m_children = new ChildWindows(m_area);
 

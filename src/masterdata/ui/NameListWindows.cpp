@@ -143,8 +143,12 @@ NameListPicker::NameListPicker(AppContext& ctx, const NameListKind& kind, QWidge
     connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int) { choose(); });
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {xuan, xin, chu, guan})
+    // The buttons are for the mouse: the arrow keys and Enter stay with the list.
+    for (QPushButton* b : {xuan, xin, chu, guan}) {
+        b->setFocusPolicy(Qt::NoFocus);
         buttons->addWidget(b);
+    }
+    m_grid->view()->setFocus();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
