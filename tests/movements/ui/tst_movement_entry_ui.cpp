@@ -2,7 +2,7 @@
 // focus, as the operator's keyboard would send it; each dialog the window opens closes on Esc.
 #include "../../documents/ui/EntryTestKit.h"
 
-#include "core/ui/MenuWindows.h"
+#include "shell/MenuWindows.h"
 #include "documents/Documents.h"
 #include "movements/MovementReasons.h"
 #include "movements/ui/TFrklx1.h"
