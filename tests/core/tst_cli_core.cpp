@@ -42,7 +42,7 @@ class TstCliCore : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(QFileInfo(qEnvironmentVariable("HUIZHAN_CLI")).isExecutable()); }
+    void initTestCase() { REQUIRE_CLI(); }
 
     void initCreatesThenRefusesAnExistingFile()
     {

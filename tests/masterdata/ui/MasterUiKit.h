@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalWatchdog.h"
 #include "TestDb.h"
 #include "core/Clock.h"
 #include "widgets/AppContext.h"
@@ -48,7 +49,10 @@ void whenModal(std::function<void(D*)> act, bool* seen = nullptr)
                 w->close();
             return;
         }
-        act(d);
+        {
+            ModalWatchdog::Handling handling(d);
+            act(d);
+        }
         // A failed check inside act returns early: never leave the dialog blocking.
         if (d->isVisible())
             d->close();
