@@ -48,8 +48,8 @@ void watch()
         QWidget* m = QApplication::activeModalWidget();
         // Only a dialog that blocks the test in its own event loop; one a test shows itself
         // and drives with processEvents runs at loop level 0.
-        if (!m || QThread::currentThread()->loopLevel() == 0 || handled().contains(m)
-            || qobject_cast<QProgressDialog*>(m)) {
+        if (!m || QThread::currentThread()->loopLevel() == 0 || handled().contains(m) ||
+            qobject_cast<QProgressDialog*>(m)) {
             *seen = nullptr;
             return;
         }
@@ -66,7 +66,8 @@ void watch()
             d->QDialog::done(QDialog::Rejected);
         else
             m->close();
-        QTest::qFail(qPrintable(QStringLiteral("unexpected modal dialog: ") + text), __FILE__, __LINE__);
+        const QString message = QStringLiteral("unexpected modal dialog: ") + text;
+        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
     });
     timer->start();
 }

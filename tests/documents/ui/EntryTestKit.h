@@ -134,12 +134,13 @@ inline void enter(QWidget* w, const QString& name)
     QTest::keyClick(field, Qt::Key_Return);
 }
 
-// Runs action on the next modal dialog once it shows (tests drive pickers and choosers this way).
+// Runs action on the next modal dialog once it shows and is active, so its focus is in place
+// (tests drive pickers and choosers this way).
 inline void onModal(std::function<void(QDialog*)> action, int tries = 200)
 {
     QTimer::singleShot(10, [action, tries] {
         auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg) {
+        if (!dlg || !dlg->isActiveWindow()) {
             if (tries > 0)
                 onModal(action, tries - 1);
             return;
