@@ -511,8 +511,8 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.message));
         QCOMPARE(stock(t.db(), "G1"), posted);
         QCOMPARE(count(t.db(), "SELECT count(*) FROM sp"), 1); // no "未知" row
-        QCOMPARE(scalar(t.db(), QString("SELECT txm || '|' || ppgg || '|' || dw FROM %1").arg(k.ledgerTable)).toString(),
-                 QString("G1|钢管|根"));
+        const QString ledgerGoods = QString("SELECT txm || '|' || ppgg || '|' || dw FROM %1").arg(k.ledgerTable);
+        QCOMPARE(scalar(t.db(), ledgerGoods).toString(), QString("G1|钢管|根"));
         QStringList tables{k.headerTable, k.ledgerTable};
         if (k.hasMoney())
             tables << k.moneyTable;

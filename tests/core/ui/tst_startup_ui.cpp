@@ -181,7 +181,8 @@ private slots:
             {"operator", [](TFmain1* m) { return m->operatorName() == QStringLiteral("系统管理员"); }},
             {"operator panel",
              [](TFmain1* m) {
-                 return m->findChild<QLabel*>("StatusPanel0")->text() == QStringLiteral("操作员：系统管理员");
+                 return m->findChild<QLabel*>("StatusPanel0")->text() ==
+                        QStringLiteral("操作员：系统管理员");
              }},
             {"clock panel",
              [](TFmain1* m) {
@@ -189,7 +190,9 @@ private slots:
                      QStringLiteral("现在时刻：2026年12月12日 星期六"));
              }},
             {"caption",
-             [](TFmain1* m) { return m->windowTitle().endsWith(QStringLiteral("［使用单位：汇栈建材商行］")); }},
+             [](TFmain1* m) {
+                 return m->windowTitle().endsWith(QStringLiteral("［使用单位：汇栈建材商行］"));
+             }},
         };
         auto unmetParts = [&parts](TFmain1* m) {
             QStringList out;
