@@ -28,10 +28,18 @@ T* visibleTopLevel()
     return nullptr;
 }
 
+// Steps still waiting belong to the test function that set them: cleanup() drops them, so none
+// fires into a later test's program (and into variables that are gone).
+QObject& pendingSteps()
+{
+    static auto* owner = new QObject;
+    return *owner;
+}
+
 // Runs step once when ready() holds, polling from the event loop the program is running.
 void when(std::function<bool()> ready, std::function<void()> step)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(&pendingSteps());
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, ready, step] {
         if (!ready())
@@ -71,6 +79,7 @@ private slots:
     {
         Startup::installChineseEnvironment(*qApp);
     }
+    void cleanup() { qDeleteAll(pendingSteps().findChildren<QTimer*>()); }
 
     void qtDialogsSpeakChinese()
     {
