@@ -252,13 +252,9 @@ void TFmain1::applySession()
     const Session& s = m_ctx.session();
     m_userName->setText(s.operatorName);
     m_panels[0]->setText(QStringLiteral("操作员：") + s.operatorName);
-    for (const MenuRights::Gate& g : MenuRights::gates()) {
-        bool granted = false;
-        for (const QString& r : g.anyOf)
-            granted = granted || s.has(r);
+    for (const MenuRights::Gate& g : MenuRights::gates())
         for (const QString& name : g.items)
-            item(name)->setEnabled(granted);
-    }
+            item(name)->setEnabled(MenuRights::allows(s, name));
     m_zeroFlag->setText(s.zeroFlag());
     m_priceFlag->setText(s.priceFlag());
 }

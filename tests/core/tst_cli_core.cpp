@@ -43,7 +43,7 @@ class TstCliCore : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(QFileInfo(qEnvironmentVariable("HUIZHAN_CLI")).isExecutable()); }
+    void initTestCase() { REQUIRE_CLI(); }
 
     void initCreatesThenRefusesAnExistingFile()
     {

@@ -122,6 +122,36 @@ private slots:
         QVERIFY(scalar(t.db(), "SELECT yhmm FROM yhsz").toString() != "888");
     }
 
+    // The stored hash is compared to its last byte: a hash that differs only there fails.
+    void passwordCheckComparesTheWholeHash()
+    {
+        const QString stored = Operators::hashPassword("888");
+        QVERIFY(Operators::verifyPassword(stored, "888"));
+        QVERIFY(!Operators::verifyPassword(stored, "888 "));
+        QVERIFY(!Operators::verifyPassword(stored, ""));
+        QStringList parts = stored.split('$');
+        QByteArray key = QByteArray::fromBase64(parts[3].toLatin1());
+        key[key.size() - 1] = char(key.at(key.size() - 1) ^ 1);
+        parts[3] = QString::fromLatin1(key.toBase64());
+        QVERIFY(!Operators::verifyPassword(parts.join('$'), "888"));
+        key.chop(1); // a shorter hash is no prefix match either
+        parts[3] = QString::fromLatin1(key.toBase64());
+        QVERIFY(!Operators::verifyPassword(parts.join('$'), "888"));
+    }
+
+    // Setting rights replaces them: a shorter list leaves exactly that list.
+    void setRightsReplacesTheList()
+    {
+        TestDb t;
+        Operators::addOperator(t.db(), "小王", "pw");
+        Operators::setRights(t.db(), "小王", {"零售开单", "批发开单", "财务管理"});
+        Operators::setRights(t.db(), "小王", {"批发开单"});
+        QCOMPARE(Operators::rightsOf(t.db(), "小王"), QSet<QString>{"批发开单"});
+        Operators::setRights(t.db(), "小王", {});
+        QVERIFY(Operators::rightsOf(t.db(), "小王").isEmpty());
+        QCOMPARE(Operators::rightsOf(t.db(), Operators::Administrator).size(), 12); // others untouched
+    }
+
     void openRefusesMissingAndForeignFiles()
     {
         TestDb t;

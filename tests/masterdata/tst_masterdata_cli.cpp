@@ -51,11 +51,7 @@ class TestMasterDataCli : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        if (qEnvironmentVariable("HUIZHAN_CLI").isEmpty())
-            QSKIP("HUIZHAN_CLI not set");
-    }
+    void initTestCase() { REQUIRE_CLI(); }
 
     void addAndListGoods()
     {
