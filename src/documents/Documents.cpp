@@ -3,6 +3,8 @@
 #include "documents/DocumentMessages.h"
 #include "documents/Numbering.h"
 #include "documents/Posting.h"
+#include "masterdata/Employees.h"
+#include "masterdata/Parties.h"
 
 namespace {
 
@@ -138,6 +140,20 @@ Outcome openHeld(Db& db, const DocumentKind& kind, const QString& dh)
             return Outcome::done(dh);
         },
         &DocMsg::operationFailed);
+}
+
+std::optional<Outcome> checkPickedNames(const Db& db, const DocumentKind& kind, const DocumentDraft& draft)
+{
+    const DocumentDraft d = normalized(draft);
+    auto listed = [&db](const QString& sql, const QString& name) {
+        return name.isEmpty() || scalar(db, sql, {name}).isValid();
+    };
+    if (!listed(QStringLiteral("SELECT 1 FROM yg WHERE xm = ? LIMIT 1"), d.jsr))
+        return Outcome::refused(Employees::Msg::NothingToChoose, "jsr");
+    if (const PartyKind* party = PartyKind::byTable(kind.partyPicker);
+        party && !listed(QStringLiteral("SELECT 1 FROM %1 WHERE mc = ? LIMIT 1").arg(party->table), d.party))
+        return Outcome::refused(party->nothingToChoose, kind.partyField);
+    return std::nullopt;
 }
 
 Outcome saveDocument(Db& db, const DocumentKind& kind, const DocumentDraft& draft, SaveAction action,

@@ -1,5 +1,6 @@
 #include "masterdata/Goods.h"
 
+#include "core/BoxText.h"
 #include "core/Schema.h"
 #include "masterdata/HanZiSimpleCode.h"
 
@@ -32,7 +33,7 @@ Outcome checkRequired(const Values& v)
 Outcome prepare(const Texts& typed, Values* v)
 {
     for (const QString& f : textFields())
-        v->text[f] = typed.value(f, v->text.value(f)).trimmed();
+        v->text[f] = boxText(typed.value(f, v->text.value(f)));
     for (const QString& f : numberFields()) {
         if (!typed.contains(f))
             continue;
@@ -214,9 +215,9 @@ SqlFilter categoryWhere(const QString& category)
     return {"lb = ?", {category}};
 }
 
-QString listSql(const SqlFilter& filter, const QString& columns)
+QString listSql(const Db& db, const SqlFilter& filter, const QString& columns)
 {
-    return "SELECT " + columns + " FROM sp" + filter.whereClause() + " ORDER BY ppgg";
+    return "SELECT " + columns + " FROM sp" + filter.whereClause() + " ORDER BY " + db.nameOrder("ppgg");
 }
 
 Totals totals(const Db& db, const SqlFilter& filter)

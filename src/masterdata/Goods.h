@@ -59,8 +59,10 @@ MasterData::SqlFilter categoryWhere(const QString& category);
 // The catalogue grid's columns, in its order (the record number last, hidden).
 inline const QString GridColumns = QStringLiteral(
     "txm, ppgg, dw, jj, xjpf, xjls, kcsl, kcjg, kcje, slt, jet, ms, bz, lb, id");
-// "SELECT <columns> FROM sp" + condition + "ORDER BY ppgg": the catalogue's and stock list's rows.
-QString listSql(const MasterData::SqlFilter& filter, const QString& columns = QStringLiteral("*"));
+// "SELECT <columns> FROM sp" + condition + "ORDER BY ppgg" (names in pinyin order): the
+// catalogue's, the stock list's and the goods pickers' rows.
+QString listSql(const Db& db, const MasterData::SqlFilter& filter,
+                const QString& columns = QStringLiteral("*"));
 
 struct Totals
 {

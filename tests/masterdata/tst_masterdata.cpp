@@ -213,7 +213,8 @@ private slots:
         QTest::addColumn<QString>("ppgg");
         QTest::addColumn<int>("stock");
         QTest::addColumn<QStringList>("found");
-        const QStringList all{"100%纯铜", "O'Brien阀", "PVC管", "瓷砖_白", "瓷砖a白"};
+        // Name order is pinyin order: 瓷 (ci) stands among the C words, before O and P.
+        const QStringList all{"100%纯铜", "瓷砖_白", "瓷砖a白", "O'Brien阀", "PVC管"};
         QTest::newRow("everything") << "" << "" << "" << 0 << all;
         QTest::newRow("quote") << "" << "" << "'" << 0 << QStringList{"O'Brien阀"};
         QTest::newRow("percent") << "" << "" << "%" << 0 << QStringList{"100%纯铜"};
@@ -222,7 +223,7 @@ private slots:
         QTest::newRow("category part") << "五" << "" << "" << 0
                                        << QStringList{"100%纯铜", "O'Brien阀"};
         QTest::newRow("code part") << "" << "C" << "" << 0
-                                   << QStringList{"100%纯铜", "PVC管", "瓷砖_白", "瓷砖a白"};
+                                   << QStringList{"100%纯铜", "瓷砖_白", "瓷砖a白", "PVC管"};
         QTest::newRow("stock above zero") << "" << "" << "" << 1 << QStringList{"PVC管"};
         QTest::newRow("stock zero") << "" << "" << "" << 2
                                     << QStringList{"100%纯铜", "瓷砖_白", "瓷砖a白"};
@@ -249,7 +250,7 @@ private slots:
         add("瓷砖材料", "瓷砖_白", "CZ_B", "0");
         add("瓷砖材料", "瓷砖a白", "CZAB", "0");
         const auto f = Goods::where({lb, txm, ppgg, Goods::StockFilter(stock)});
-        QCOMPARE(names(t.db(), Goods::listSql(f), f, "ppgg"), found);
+        QCOMPARE(names(t.db(), Goods::listSql(t.db(), f), f, "ppgg"), found);
     }
 
     void goodsQueryLeavesOutEmptyFieldsButTheTreeRootDoesNot()
@@ -258,11 +259,11 @@ private slots:
         QVERIFY(Goods::add(t.db(), article("PVC管", "PVCG", "根")).ok);
         t.db().exec("INSERT INTO sp (lb, ppgg, txm, dw) VALUES ('', '导入的商品', 'DR', '个')");
         const auto f = Goods::where({});
-        QCOMPARE(names(t.db(), Goods::listSql(f), f, "ppgg"), QStringList{"PVC管"});
+        QCOMPARE(names(t.db(), Goods::listSql(t.db(), f), f, "ppgg"), QStringList{"PVC管"});
         const auto root = Goods::categoryWhere({});
-        QCOMPARE(names(t.db(), Goods::listSql(root), root, "ppgg").size(), 2);
+        QCOMPARE(names(t.db(), Goods::listSql(t.db(), root), root, "ppgg").size(), 2);
         const auto cat = Goods::categoryWhere("管材");
-        QCOMPARE(names(t.db(), Goods::listSql(cat), cat, "ppgg"), QStringList{"PVC管"});
+        QCOMPARE(names(t.db(), Goods::listSql(t.db(), cat), cat, "ppgg"), QStringList{"PVC管"});
     }
 
     void goodsTotals()
