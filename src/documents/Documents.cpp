@@ -144,14 +144,17 @@ Outcome openHeld(Db& db, const DocumentKind& kind, const QString& dh)
 
 std::optional<Outcome> checkPickedNames(const Db& db, const DocumentKind& kind, const DocumentDraft& draft)
 {
+    // In the window's order (handler, then party); an empty box ends the check, so its own
+    // message comes first.
     const DocumentDraft d = normalized(draft);
-    auto listed = [&db](const QString& sql, const QString& name) {
-        return name.isEmpty() || scalar(db, sql, {name}).isValid();
-    };
-    if (!listed(QStringLiteral("SELECT 1 FROM yg WHERE xm = ? LIMIT 1"), d.jsr))
+    if (d.jsr.isEmpty())
+        return std::nullopt;
+    if (!scalar(db, QStringLiteral("SELECT 1 FROM yg WHERE xm = ? LIMIT 1"), {d.jsr}).isValid())
         return Outcome::refused(Employees::Msg::NothingToChoose, "jsr");
-    if (const PartyKind* party = PartyKind::byTable(kind.partyPicker);
-        party && !listed(QStringLiteral("SELECT 1 FROM %1 WHERE mc = ? LIMIT 1").arg(party->table), d.party))
+    const PartyKind* party = PartyKind::byTable(kind.partyPicker);
+    if (!party || d.party.isEmpty())
+        return std::nullopt;
+    if (!scalar(db, QStringLiteral("SELECT 1 FROM %1 WHERE mc = ? LIMIT 1").arg(party->table), {d.party}).isValid())
         return Outcome::refused(party->nothingToChoose, kind.partyField);
     return std::nullopt;
 }

@@ -40,8 +40,9 @@ Outcome openHeld(Db& db, const DocumentKind& kind, const QString& dh);
 
 // The header names an entry window takes only from its pickers: the handler must be an employee
 // (yg.xm) and the party a row of kind.partyPicker's table. Refused with the picker's words
-// ("没有员工可选择！", "没有厂商可选择！", "没有客户可选择！"), focus on the field. Empty names
-// pass: checkDraft reports them. For input that did not come through the pickers (the CLI).
+// ("没有员工可选择！", "没有厂商可选择！", "没有客户可选择！"), focus on the field. The check
+// stops at an empty name: checkDraft reports it. For input that did not come through the
+// pickers (the CLI).
 std::optional<Outcome> checkPickedNames(const Db& db, const DocumentKind& kind, const DocumentDraft& draft);
 
 // F8 (Finish) and F9 (Hold): checks (checkDraft on the stored lines), the header ("已审核" /

@@ -38,7 +38,9 @@ Outcome prepare(const Texts& typed, Values* v)
         if (!typed.contains(f))
             continue;
         QString message;
-        const auto n = MasterData::typedNumber(typed.value(f), Schema::caption("sp", f), &message);
+        // The dialog's boxes take no minus, except where a stored value is already negative.
+        const auto n = MasterData::typedNumber(typed.value(f), Schema::caption("sp", f), &message,
+                                               v->number.value(f).isNegative());
         if (!n)
             return Outcome::refused(message, f);
         v->number[f] = *n;
@@ -93,7 +95,11 @@ Outcome add(Db& db, const Texts& values)
     Values v;
     for (const QString& f : numberFields())
         v.number[f] = Decimal4{};
-    if (Outcome r = takeTyped(values, &v); !r.ok)
+    // The dialog writes the name's simple code into the code box as the name is typed.
+    Texts typed = values;
+    if (!typed.contains("txm"))
+        typed["txm"] = HanZiSimpleCode::goodsCode(boxText(typed.value("ppgg")));
+    if (Outcome r = takeTyped(typed, &v); !r.ok)
         return r;
     try {
         return MasterData::insertUnique(

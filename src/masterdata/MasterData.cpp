@@ -1,5 +1,6 @@
 #include "masterdata/MasterData.h"
 
+#include "core/NumberText.h"
 #include "core/Schema.h"
 
 namespace MasterData {
@@ -20,16 +21,15 @@ QString roundTyped(const QString& text)
     return v ? v->toFixed2() : text;
 }
 
-std::optional<Decimal4> typedNumber(const QString& text, const QString& label, QString* message)
+std::optional<Decimal4> typedNumber(const QString& text, const QString& label, QString* message,
+                                    bool allowNegative)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return Decimal4{};
-    QString error;
-    const auto v = Decimal4::parseRound2(t, &error);
-    if (!v && message)
-        *message = QStringLiteral("%1必须是数字！").arg(label);
-    return v;
+    if (const auto v = NumberText::value(text, allowNegative))
+        return v;
+    if (message)
+        *message = NumberText::value(text, true) ? QStringLiteral("%1不可为负数！").arg(label)
+                                                 : QStringLiteral("%1必须是数字！").arg(label);
+    return std::nullopt;
 }
 
 Outcome insertUnique(Db& db, const QString& duplicateSql, const QVariantList& duplicateArgs,

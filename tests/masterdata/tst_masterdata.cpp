@@ -117,7 +117,8 @@ private slots:
         QTest::newRow("one decimal stays") << "12.3" << "12.3";
         QTest::newRow("half away from zero") << "1.005" << "1.01";
         QTest::newRow("empty is zero") << "" << "0";
-        QTest::newRow("spaces") << " 8 " << "8";
+        QTest::newRow("lone point is zero") << "." << "0";
+        QTest::newRow("full-width digits") << "１２。５" << "12.5";
     }
     void goodsNumbers()
     {
@@ -153,16 +154,55 @@ private slots:
                  QString("3.7")); // 3.33 × 1.11 = 3.6963
     }
 
+    // What the dialog's number boxes would not take: only digits and one point, no minus.
+    void goodsNotANumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("two points") << "1.2.3" << "零售单价必须是数字！";
+        QTest::newRow("spaces") << " 8 " << "零售单价必须是数字！";
+        QTest::newRow("plus sign") << "+5" << "零售单价必须是数字！";
+        QTest::newRow("thirteen whole digits") << "1234567890123" << "零售单价必须是数字！";
+        QTest::newRow("minus") << "-1" << "零售单价不可为负数！";
+        QTest::newRow("lone minus") << "-" << "零售单价不可为负数！";
+    }
     void goodsNotANumber()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
         TestDb t;
         Texts v = article("瓷砖", "CZ", "片");
-        v["xjls"] = "1.2.3";
+        v["xjls"] = typed;
         const Outcome r = Goods::add(t.db(), v);
         QVERIFY(!r.ok);
         QCOMPARE(r.field, QString("xjls"));
-        QVERIFY(r.message.contains("零售单价"));
+        QCOMPARE(r.message, message);
         QCOMPARE(scalar(t.db(), "SELECT count(*) FROM sp").toInt(), 0);
+    }
+
+    // An edit keeps the sign of a stock driven below zero, as the dialog's box does, and takes
+    // no minus where the stored value has none.
+    void goodsEditTakesMinusOnlyWhereStoredNegative()
+    {
+        TestDb t;
+        const qint64 id = Goods::add(t.db(), article("瓷砖", "CZ", "片")).detail.toLongLong();
+        t.db().exec(QStringLiteral("UPDATE sp SET kcsl = -30000 WHERE id = %1").arg(id));
+        QVERIFY(Goods::update(t.db(), id, {{"kcsl", "-5"}}).ok);
+        QCOMPARE(scalar(t.db(), "SELECT kcsl FROM sp").toLongLong(), -50000);
+        const Outcome r = Goods::update(t.db(), id, {{"jj", "-1"}});
+        QCOMPARE(r.message, QString("采购单价不可为负数！"));
+    }
+
+    // Without a code the name's simple code is taken, as the dialog fills the code box.
+    void goodsCodeFromName()
+    {
+        TestDb t;
+        const Outcome r = Goods::add(t.db(), {{"lb", "管材"}, {"ppgg", " PVC管 20mm"}, {"dw", "根"}});
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(scalar(t.db(), "SELECT txm FROM sp").toString(), QString("PVCG 20MM"));
+        // A code given empty is still refused.
+        QCOMPARE(Goods::add(t.db(), {{"lb", "管材"}, {"ppgg", "钢管"}, {"txm", ""}, {"dw", "根"}}).message,
+                 Goods::Msg::EmptyCode);
     }
 
     void goodsDuplicateTriple()
