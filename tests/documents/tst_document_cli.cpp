@@ -270,8 +270,8 @@ private slots:
                                                 << "厂商不可为空！";
         QTest::newRow("array document") << "purchase" << QByteArray("[1,2]")
                                         << "单据文件应是一个JSON对象（{…}），不是数组！";
-        QTest::newRow("unterminated string") << "purchase" << QByteArray(R"({"jsr":"李})")
-                                             << "单据文件不是有效的JSON：第13个字节处字符串缺少右引号！";
+        QTest::newRow("unterminated string") << "purchase" << QByteArray("{\"jsr\":\"李}")
+                                             << "单据文件不是有效的JSON：第14个字节处字符串缺少右引号！";
         QTest::newRow("missing colon") << "purchase" << QByteArray(R"({"jsr" "李"})")
                                        << "单据文件不是有效的JSON：第9个字节处字段名后缺少“:”！";
         QTest::newRow("empty file") << "purchase" << QByteArray("") << "单据文件不是有效的JSON：第1个字节处值不正确！";
