@@ -1,6 +1,7 @@
 #include "documents/DocumentLines.h"
 
 #include "core/BoxText.h"
+#include "core/Messages.h"
 #include "documents/DocumentMessages.h"
 #include "documents/Numbering.h"
 
@@ -77,6 +78,8 @@ Outcome guarded(F&& body)
     try {
         return body();
     } catch (const DbError& e) {
+        if (e.busy())
+            return Outcome::refused(CommonMsg::DatabaseBusy);
         return Outcome::refused(DocMsg::operationFailed(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
     } catch (const Decimal4::RangeError& e) {
         return Outcome::refused(DocMsg::operationFailed(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));

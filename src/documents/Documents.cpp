@@ -1,5 +1,6 @@
 #include "documents/Documents.h"
 
+#include "core/Messages.h"
 #include "documents/DocumentMessages.h"
 #include "documents/Numbering.h"
 #include "documents/Posting.h"
@@ -45,6 +46,8 @@ Outcome guarded(F&& body, QString (*wrap)(const QString&))
     try {
         return body();
     } catch (const DbError& e) {
+        if (e.busy())
+            return Outcome::refused(CommonMsg::DatabaseBusy);
         return Outcome::refused(wrap(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
     } catch (const Decimal4::RangeError& e) {
         return Outcome::refused(wrap(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));

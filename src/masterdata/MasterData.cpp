@@ -1,5 +1,6 @@
 #include "masterdata/MasterData.h"
 
+#include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/Schema.h"
 
@@ -7,6 +8,8 @@ namespace MasterData {
 
 Outcome dbFailure(const DbError& e)
 {
+    if (e.busy())
+        return Outcome::refused(CommonMsg::DatabaseBusy);
     return Outcome::refused(QStringLiteral("数据库操作失败，未保存：%1")
                                 .arg(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
 }
