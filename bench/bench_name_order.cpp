@@ -1,8 +1,9 @@
-// Lists in name order over 100,000 goods of the sample shop: the catalogue's statement
-// "… ORDER BY" + Db::nameOrder("ppgg") (pinyin order through the connection's collation)
-// against the bare "ORDER BY ppgg" (code-point order, read along the name index), each reading
-// every value of every row, and the time to the first 200 rows (what the catalogue shows on
-// opening). Run: bench_name_order [goods]
+// Lists in name order over 100,000 goods of the sample shop: the catalogue's statement, ordered
+// by Db::nameOrder("ppgg") (pinyin order through the connection's collation and its index),
+// against the bare "ORDER BY ppgg" (code-point order along the plain name index), each reading
+// every value of every row, and the time to the first 200 rows (what the catalogue and the goods
+// picker show on opening). For reference, the same without the collated index, and the grid's
+// in-memory sort by NameOrder::sortKey. Run: bench_name_order [goods]
 #include "BenchTiming.h"
 #include "TestDb.h"
 #include "core/NameOrder.h"
@@ -20,7 +21,8 @@ namespace {
 using Bench::bareSelect;
 using Bench::median;
 
-const QString Columns = QStringLiteral("id, txm, ppgg, dw, jj, xjpf, xjls, kcsl, kcjg, kcje, slt, jet, ms, bz, lb");
+const QString Columns =
+    QStringLiteral("id, txm, ppgg, dw, jj, xjpf, xjls, kcsl, kcjg, kcje, slt, jet, ms, bz, lb");
 
 // The first rows of a statement, every value read: what a grid needs before it paints.
 double firstRows(const Db& db, const QString& sql, int rows = 200)
@@ -65,9 +67,7 @@ int main(int argc, char** argv)
     const double ours = bareSelect(t.db(), oursSql);
     const double bareFirst = firstRows(t.db(), bareSql);
     const double oursFirst = firstRows(t.db(), oursSql);
-    const double binFirst = firstRows(t.db(), "SELECT " + Columns + " FROM sp ORDER BY +ppgg");
-    std::printf("  first 200 rows, binary sort without index: %8.1f ms\n", binFirst);
-    // The grid's title click compares the same way in memory, with a key per name.
+    // The grid's title click compares the same way in memory, with one key per name.
     const double keys = median([&] {
         QSqlQuery q(t.db().handle());
         q.setForwardOnly(true);
@@ -77,13 +77,26 @@ int main(int argc, char** argv)
             k.push_back(NameOrder::sortKey(q.value(0).toString()));
         std::sort(k.begin(), k.end());
     });
+    // Without the collated index every statement sorts all rows before its first one.
+    QString nameIndex;
+    {
+        QSqlQuery q(t.db().handle());
+        q.exec("SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE '%COLLATE%'");
+        if (q.next())
+            nameIndex = q.value(0).toString();
+    }
+    t.db().exec("DROP INDEX \"" + nameIndex + "\"");
+    const double unindexed = bareSelect(t.db(), oursSql);
+    const double unindexedFirst = firstRows(t.db(), oursSql);
 
     std::printf("%d goods, median of 5 runs, every value of every row read\n", goods);
-    std::printf("  bare ORDER BY ppgg (code points):          %8.1f ms\n", bare);
-    std::printf("  ORDER BY ppgg in pinyin order (ours):      %8.1f ms  ratio %.2f\n", ours, ours / bare);
-    std::printf("  first 200 rows, bare:                      %8.1f ms\n", bareFirst);
-    std::printf("  first 200 rows, pinyin order:              %8.1f ms  ratio %.2f\n", oursFirst,
+    std::printf("  bare ORDER BY ppgg (code points):      %8.1f ms\n", bare);
+    std::printf("  pinyin order (ours):                   %8.1f ms  ratio %.2f\n", ours, ours / bare);
+    std::printf("  first 200 rows, bare:                  %8.2f ms\n", bareFirst);
+    std::printf("  first 200 rows, pinyin order:          %8.2f ms  ratio %.2f\n", oursFirst,
                 oursFirst / bareFirst);
-    std::printf("  names read and sorted by key in memory:    %8.1f ms  ratio %.2f\n", keys, keys / bare);
+    std::printf("  pinyin order without its index:        %8.1f ms  ratio %.2f; first rows %.1f ms\n",
+                unindexed, unindexed / bare, unindexedFirst);
+    std::printf("  names sorted by key in memory (grid):  %8.1f ms  ratio %.2f\n", keys, keys / bare);
     return 0;
 }

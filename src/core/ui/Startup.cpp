@@ -1,5 +1,4 @@
 #include "core/ui/Startup.h"
-#include "core/Messages.h"
 #include "printing/Report.h"
 
 #include "core/ui/Branding.h"
@@ -56,9 +55,9 @@ int run(AppContext& ctx, const Options& options)
     }
 
     const QString path = QDir(ctx.programDir()).filePath(QString::fromLatin1(DatabaseFileName));
-    if (ctx.db().open(path) != Db::OpenResult::Ok) {
+    if (const Db::OpenResult opened = ctx.db().open(path); opened != Db::OpenResult::Ok) {
         splash.reset();
-        ctx.prompt().fatal(CommonMsg::DatabaseMissing);
+        ctx.prompt().fatal(Db::openRefusal(opened));
         return 1;
     }
 
