@@ -16,7 +16,8 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 using Bench::bareSelect;
 using Bench::median;
@@ -91,12 +92,15 @@ int main(int argc, char** argv)
 
     std::printf("%d goods, median of 5 runs, every value of every row read\n", goods);
     std::printf("  bare ORDER BY ppgg (code points):      %8.1f ms\n", bare);
-    std::printf("  pinyin order (ours):                   %8.1f ms  ratio %.2f\n", ours, ours / bare);
+    std::printf("  pinyin order (ours):                   %8.1f ms  ratio %.2f\n", ours,
+                ours / bare);
     std::printf("  first 200 rows, bare:                  %8.2f ms\n", bareFirst);
     std::printf("  first 200 rows, pinyin order:          %8.2f ms  ratio %.2f\n", oursFirst,
                 oursFirst / bareFirst);
-    std::printf("  pinyin order without its index:        %8.1f ms  ratio %.2f; first rows %.1f ms\n",
-                unindexed, unindexed / bare, unindexedFirst);
-    std::printf("  names sorted by key in memory (grid):  %8.1f ms  ratio %.2f\n", keys, keys / bare);
+    std::printf(
+        "  pinyin order without its index:        %8.1f ms  ratio %.2f; first rows %.1f ms\n",
+        unindexed, unindexed / bare, unindexedFirst);
+    std::printf("  names sorted by key in memory (grid):  %8.1f ms  ratio %.2f\n", keys,
+                keys / bare);
     return 0;
 }

@@ -5,7 +5,6 @@
 #include "core/Schema.h"
 
 #include <QAtomicInt>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -76,7 +75,7 @@ bool prepareConnection(const QSqlDatabase& db, QElapsedTimer* busySince)
 bool isBusy(const QSqlError& e)
 {
     const QString code = e.nativeErrorCode();
-    return code == u"5" || code == u"6" || code.startsWith(u"5 ") || code.startsWith(u"6 ");
+    return code == u"5" || code == u"6";
 }
 
 [[noreturn]] void fail(const QSqlQuery& q, const QString& sql)
@@ -288,9 +287,9 @@ void Db::exec(const QString& sql)
 
 void Db::begin()
 {
-    // SQLite's busy handler waits for the write lock, but a write-ahead-log database also
-    // answers "busy" at once where waiting cannot help the statement in hand (a snapshot gone
-    // stale, a log being reset by another copy); begin again until the busy timeout is spent.
+    // The busy handler waits for the write lock up to the timeout; where SQLite answers "busy"
+    // without calling it (it does so when it judges waiting useless), begin again until the
+    // same timeout is spent, so every busy refusal comes after the full wait.
     const QString sql = QStringLiteral("BEGIN IMMEDIATE");
     QElapsedTimer waited;
     waited.start();

@@ -4,12 +4,13 @@
 
 #include <memory>
 
-namespace NameOrder {
-
-namespace {
-
-struct CollatorCloser
+namespace NameOrder
 {
+
+namespace
+{
+
+struct CollatorCloser {
     void operator()(UCollator* c) const { ucol_close(c); }
 };
 
@@ -27,14 +28,18 @@ UCollator* collator()
     return c.get();
 }
 
-int sign(UCollationResult r) { return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0; }
+int sign(UCollationResult r)
+{
+    return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+}
 
 } // namespace
 
 int compare(QStringView a, QStringView b)
 {
-    return sign(ucol_strcoll(collator(), reinterpret_cast<const UChar*>(a.utf16()), int32_t(a.size()),
-                             reinterpret_cast<const UChar*>(b.utf16()), int32_t(b.size())));
+    return sign(ucol_strcoll(collator(), reinterpret_cast<const UChar*>(a.utf16()),
+                             int32_t(a.size()), reinterpret_cast<const UChar*>(b.utf16()),
+                             int32_t(b.size())));
 }
 
 int compareUtf8(const char* a, int aSize, const char* b, int bSize)
@@ -49,10 +54,12 @@ QByteArray sortKey(QStringView text)
     const auto* s = reinterpret_cast<const UChar*>(text.utf16());
     const auto n = int32_t(text.size());
     QByteArray key(qsizetype(n) * 4 + 16, Qt::Uninitialized);
-    int32_t size = ucol_getSortKey(collator(), s, n, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    int32_t size = ucol_getSortKey(collator(), s, n, reinterpret_cast<uint8_t*>(key.data()),
+                                   int32_t(key.size()));
     if (size > key.size()) {
         key.resize(size);
-        size = ucol_getSortKey(collator(), s, n, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+        size = ucol_getSortKey(collator(), s, n, reinterpret_cast<uint8_t*>(key.data()),
+                               int32_t(key.size()));
     }
     key.resize(size > 0 ? size - 1 : 0); // without the terminating zero
     return key;

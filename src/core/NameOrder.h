@@ -7,7 +7,8 @@
 // Names (goods, parties, people) in the order a Chinese reader looks them up: pinyin order, as
 // a dictionary lists them, not the order of their code points. The grid's title click and the
 // database's name order both compare through here, so a list reads the same either way.
-namespace NameOrder {
+namespace NameOrder
+{
 
 // < 0, 0 or > 0 as a sorts before, with or after b.
 int compare(QStringView a, QStringView b);

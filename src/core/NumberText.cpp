@@ -1,6 +1,7 @@
 #include "core/NumberText.h"
 
-namespace NumberText {
+namespace NumberText
+{
 
 std::optional<QString> accept(const QString& text, bool allowNegative)
 {

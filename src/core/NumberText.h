@@ -7,7 +7,8 @@
 
 // What a number box (quantity, price, amount) lets the operator type, and the value it then
 // holds. The boxes of the windows and the command-line tool read numbers through here.
-namespace NumberText {
+namespace NumberText
+{
 
 // Full-width digits, point and minus (a Chinese input method) read as ASCII; then an optional
 // leading '-' where negatives are allowed, digits and at most one '.', at most twelve whole
