@@ -1,14 +1,15 @@
 #include "documents/DocumentDraft.h"
 
+#include "core/BoxText.h"
 #include "documents/DocumentMessages.h"
 
 DocumentDraft normalized(const DocumentDraft& in)
 {
     DocumentDraft d = in;
-    d.dh = d.dh.trimmed();
-    d.party = d.party.trimmed();
-    d.jsr = d.jsr.trimmed();
-    d.bz = d.bz.trimmed();
+    d.dh = boxText(d.dh);
+    d.party = boxText(d.party);
+    d.jsr = boxText(d.jsr);
+    d.bz = boxText(d.bz);
     d.yhe = d.yhe.round2();
     if (d.paid)
         d.paid = d.paid->round2();

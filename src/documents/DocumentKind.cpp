@@ -15,6 +15,7 @@ DocumentKind makePurchase()
     k.ledgerTable = "cgfx";
     k.moneyTable = "fkfx";
     k.partyField = "ghs";
+    k.partyPicker = "ghs";
     k.priceField = "jj";
     k.dueField = "yfe";
     k.paidField = "sfe";
@@ -91,6 +92,7 @@ DocumentKind makeWholesale()
     k.code = "wholesale";
     k.prefix = "PFD";
     k.priceField = "xjpf";
+    k.partyPicker = "kh"; // the wholesale customer box is read-only, filled by the picker
     k.moneyRemark = QStringLiteral("批发业务");
     k.right = Rights::WholesaleEntry;
     k.kindLabel = QStringLiteral("批发出库单");

@@ -51,6 +51,8 @@ struct DocumentKind
     QString ledgerTable;   // cgfx, xsfx, rkfx
     QString moneyTable;    // fkfx, skfx; empty for movements
     QString partyField;    // ghs, kh, lx
+    QString partyPicker;   // the table the party is chosen from: ghs, kh (wholesale); empty
+                           // where it is typed (a retail customer) or not yet checked (lx)
     QString priceField;    // the goods' price a new line takes: jj, xjls, xjpf, kcjg
     QString dueField;      // yfe, yse; empty for movements
     QString paidField;     // sfe, sse; empty for movements

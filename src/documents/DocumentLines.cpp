@@ -1,5 +1,7 @@
 #include "documents/DocumentLines.h"
 
+#include "core/BoxText.h"
+#include "core/Messages.h"
 #include "documents/DocumentMessages.h"
 #include "documents/Numbering.h"
 
@@ -76,6 +78,8 @@ Outcome guarded(F&& body)
     try {
         return body();
     } catch (const DbError& e) {
+        if (e.busy())
+            return Outcome::refused(CommonMsg::DatabaseBusy);
         return Outcome::refused(DocMsg::operationFailed(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
     } catch (const Decimal4::RangeError& e) {
         return Outcome::refused(DocMsg::operationFailed(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
@@ -86,7 +90,7 @@ Outcome guarded(F&& body)
 
 std::optional<GoodsMatch> lookupCode(const Db& db, const DocumentKind& kind, const QString& txm)
 {
-    const QString code = txm.trimmed();
+    const QString code = boxText(txm);
     if (code.isEmpty())
         return std::nullopt;
     Query q(db, QStringLiteral("SELECT %1 FROM sp WHERE txm=? ORDER BY id LIMIT 2").arg(goodsColumns(kind)));
@@ -113,7 +117,7 @@ Outcome addLine(Db& db, const DocumentKind& kind, const QString& dh, const LineI
     return guarded([&] {
         const Decimal4 sl = in.sl.round2();
         const Decimal4 jg = in.jg.round2();
-        const QString ppgg = in.ppgg.trimmed();
+        const QString ppgg = boxText(in.ppgg);
         if (ppgg.isEmpty())
             return Outcome::refused(DocMsg::GoodsMissing, kind.goodsMissingField());
         if (sl.isZero())
@@ -124,8 +128,8 @@ Outcome addLine(Db& db, const DocumentKind& kind, const QString& dh, const LineI
             return Outcome::refused(DocMsg::WrongNumber);
         if (documentFinished(db, kind, dh))
             return Outcome::refused(DocMsg::NotHeld);
-        const QString txm = in.txm.trimmed();
-        const QString dw = in.dw.trimmed();
+        const QString txm = boxText(in.txm);
+        const QString dw = boxText(in.dw);
         const Decimal4 je = (sl * jg).round2();
         if (kind.isSales()) {
             Decimal4 cbjg;

@@ -1,8 +1,11 @@
 #include "documents/Documents.h"
 
+#include "core/Messages.h"
 #include "documents/DocumentMessages.h"
 #include "documents/Numbering.h"
 #include "documents/Posting.h"
+#include "masterdata/Employees.h"
+#include "masterdata/Parties.h"
 
 namespace {
 
@@ -43,6 +46,8 @@ Outcome guarded(F&& body, QString (*wrap)(const QString&))
     try {
         return body();
     } catch (const DbError& e) {
+        if (e.busy())
+            return Outcome::refused(CommonMsg::DatabaseBusy);
         return Outcome::refused(wrap(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
     } catch (const Decimal4::RangeError& e) {
         return Outcome::refused(wrap(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
@@ -138,6 +143,23 @@ Outcome openHeld(Db& db, const DocumentKind& kind, const QString& dh)
             return Outcome::done(dh);
         },
         &DocMsg::operationFailed);
+}
+
+std::optional<Outcome> checkPickedNames(const Db& db, const DocumentKind& kind, const DocumentDraft& draft)
+{
+    // In the window's order (handler, then party); an empty box ends the check, so its own
+    // message comes first.
+    const DocumentDraft d = normalized(draft);
+    if (d.jsr.isEmpty())
+        return std::nullopt;
+    if (!scalar(db, QStringLiteral("SELECT 1 FROM yg WHERE xm = ? LIMIT 1"), {d.jsr}).isValid())
+        return Outcome::refused(Employees::Msg::NothingToChoose, "jsr");
+    const PartyKind* party = PartyKind::byTable(kind.partyPicker);
+    if (!party || d.party.isEmpty())
+        return std::nullopt;
+    if (!scalar(db, QStringLiteral("SELECT 1 FROM %1 WHERE mc = ? LIMIT 1").arg(party->table), {d.party}).isValid())
+        return Outcome::refused(party->nothingToChoose, kind.partyField);
+    return std::nullopt;
 }
 
 Outcome saveDocument(Db& db, const DocumentKind& kind, const DocumentDraft& draft, SaveAction action,

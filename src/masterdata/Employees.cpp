@@ -1,5 +1,7 @@
 #include "masterdata/Employees.h"
 
+#include "core/BoxText.h"
+
 #include <QRegularExpression>
 
 using MasterData::SqlFilter;
@@ -25,7 +27,7 @@ Outcome prepare(const Texts& typed, Values* v)
 {
     for (const QString& f : textFields())
         if (typed.contains(f))
-            v->text[f] = typed.value(f).trimmed();
+            v->text[f] = boxText(typed.value(f));
     // A small "x" at the end is the same check digit.
     QString& sfz = v->text["sfz"];
     if (sfz.endsWith(u'x'))

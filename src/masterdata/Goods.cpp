@@ -1,5 +1,6 @@
 #include "masterdata/Goods.h"
 
+#include "core/BoxText.h"
 #include "core/Schema.h"
 #include "masterdata/HanZiSimpleCode.h"
 
@@ -32,12 +33,14 @@ Outcome checkRequired(const Values& v)
 Outcome prepare(const Texts& typed, Values* v)
 {
     for (const QString& f : textFields())
-        v->text[f] = typed.value(f, v->text.value(f)).trimmed();
+        v->text[f] = boxText(typed.value(f, v->text.value(f)));
     for (const QString& f : numberFields()) {
         if (!typed.contains(f))
             continue;
         QString message;
-        const auto n = MasterData::typedNumber(typed.value(f), Schema::caption("sp", f), &message);
+        // The dialog's boxes take no minus, except where a stored value is already negative.
+        const auto n = MasterData::typedNumber(typed.value(f), Schema::caption("sp", f), &message,
+                                               v->number.value(f).isNegative());
         if (!n)
             return Outcome::refused(message, f);
         v->number[f] = *n;
@@ -92,7 +95,11 @@ Outcome add(Db& db, const Texts& values)
     Values v;
     for (const QString& f : numberFields())
         v.number[f] = Decimal4{};
-    if (Outcome r = takeTyped(values, &v); !r.ok)
+    // The dialog writes the name's simple code into the code box as the name is typed.
+    Texts typed = values;
+    if (!typed.contains("txm"))
+        typed["txm"] = HanZiSimpleCode::goodsCode(boxText(typed.value("ppgg")));
+    if (Outcome r = takeTyped(typed, &v); !r.ok)
         return r;
     try {
         return MasterData::insertUnique(
@@ -214,9 +221,9 @@ SqlFilter categoryWhere(const QString& category)
     return {"lb = ?", {category}};
 }
 
-QString listSql(const SqlFilter& filter, const QString& columns)
+QString listSql(const Db& db, const SqlFilter& filter, const QString& columns)
 {
-    return "SELECT " + columns + " FROM sp" + filter.whereClause() + " ORDER BY ppgg";
+    return "SELECT " + columns + " FROM sp" + filter.whereClause() + " ORDER BY " + db.nameOrder("ppgg");
 }
 
 Totals totals(const Db& db, const SqlFilter& filter)

@@ -1,11 +1,15 @@
 #include "masterdata/MasterData.h"
 
+#include "core/Messages.h"
+#include "core/NumberText.h"
 #include "core/Schema.h"
 
 namespace MasterData {
 
 Outcome dbFailure(const DbError& e)
 {
+    if (e.busy())
+        return Outcome::refused(CommonMsg::DatabaseBusy);
     return Outcome::refused(QStringLiteral("数据库操作失败，未保存：%1")
                                 .arg(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
 }
@@ -20,16 +24,15 @@ QString roundTyped(const QString& text)
     return v ? v->toFixed2() : text;
 }
 
-std::optional<Decimal4> typedNumber(const QString& text, const QString& label, QString* message)
+std::optional<Decimal4> typedNumber(const QString& text, const QString& label, QString* message,
+                                    bool allowNegative)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return Decimal4{};
-    QString error;
-    const auto v = Decimal4::parseRound2(t, &error);
-    if (!v && message)
-        *message = QStringLiteral("%1必须是数字！").arg(label);
-    return v;
+    if (const auto v = NumberText::value(text, allowNegative))
+        return v;
+    if (message)
+        *message = NumberText::value(text, true) ? QStringLiteral("%1不可为负数！").arg(label)
+                                                 : QStringLiteral("%1必须是数字！").arg(label);
+    return std::nullopt;
 }
 
 Outcome insertUnique(Db& db, const QString& duplicateSql, const QVariantList& duplicateArgs,

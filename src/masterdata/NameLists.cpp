@@ -1,5 +1,6 @@
 #include "masterdata/NameLists.h"
 
+#include "core/BoxText.h"
 #include "masterdata/MasterData.h"
 
 const NameListKind& NameListKind::categories()
@@ -69,7 +70,7 @@ QStringList names(const Db& db, const NameListKind& kind)
 
 Outcome add(Db& db, const NameListKind& kind, const QString& typed)
 {
-    const QString name = typed.trimmed();
+    const QString name = boxText(typed);
     if (name.isEmpty())
         return Outcome::refused(kind.emptyName, kind.nameField());
     return MasterData::insertUnique(
@@ -81,7 +82,7 @@ Outcome add(Db& db, const NameListKind& kind, const QString& typed)
 
 Outcome rename(Db& db, const NameListKind& kind, qint64 id, const QString& typed)
 {
-    const QString name = typed.trimmed();
+    const QString name = boxText(typed);
     if (name.isEmpty())
         return Outcome::refused(kind.emptyName, kind.nameField());
     try {

@@ -1,5 +1,7 @@
 #include "masterdata/Parties.h"
 
+#include "core/BoxText.h"
+
 using MasterData::SqlFilter;
 using MasterData::Texts;
 
@@ -16,7 +18,8 @@ const PartyKind& PartyKind::suppliers()
                              "导入厂商资料",
                              "数据导入模版/厂商资料.xls",
                              "厂商资料表",
-                             "N2"};
+                             "N2",
+                             "没有厂商可选择！"};
     return k;
 }
 
@@ -33,7 +36,8 @@ const PartyKind& PartyKind::customers()
                              "导入客户资料",
                              "数据导入模版/客户资料.xls",
                              "客户资料表",
-                             "N1"};
+                             "N1",
+                             "没有客户可选择！"};
     return k;
 }
 
@@ -94,7 +98,7 @@ Outcome add(Db& db, const PartyKind& kind, const Texts& values)
         return r;
     Texts v;
     for (const QString& f : dialogFields())
-        v[f] = values.value(f).trimmed();
+        v[f] = boxText(values.value(f));
     if (Outcome r = check(v); !r.ok)
         return r;
     return MasterData::insertUnique(
@@ -118,7 +122,7 @@ Outcome update(Db& db, const PartyKind& kind, qint64 id, const Texts& values)
             return MasterData::warned(kind.nothingToEdit);
         Texts v;
         for (const QString& f : dialogFields())
-            v[f] = values.contains(f) ? values.value(f).trimmed() : cur.text(f);
+            v[f] = values.contains(f) ? boxText(values.value(f)) : cur.text(f);
         cur.raw().finish();
         if (Outcome r = check(v); !r.ok)
             return r;

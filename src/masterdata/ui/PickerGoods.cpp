@@ -1,6 +1,7 @@
 #include "masterdata/ui/PickerGoods.h"
 
 #include "core/Db.h"
+#include "masterdata/Goods.h"
 #include "masterdata/NameLists.h"
 #include "masterdata/ui/PickerPanel.h"
 #include "masterdata/ui/TFtjsp1.h"
@@ -83,8 +84,7 @@ GoodsPickerList::GoodsPickerList(AppContext& ctx, PickerPanel* panel, const QStr
 
 void GoodsPickerList::list(const QString& where, const QVariantList& args)
 {
-    const QString sql = QStringLiteral("SELECT id, %1 FROM sp%2 ORDER BY ppgg")
-                            .arg(m_columns.join(", "), where.isEmpty() ? QString() : " WHERE " + where);
+    const QString sql = Goods::listSql(m_ctx.db(), {where, args}, "id, " + m_columns.join(", "));
     DataGrid* g = m_panel->grid();
     g->setQuery(m_ctx.db(), sql, args, "sp");
     g->setHidden("id");
