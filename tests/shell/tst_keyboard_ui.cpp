@@ -4,7 +4,7 @@
 #include "UiFixture.h"
 
 #include "core/Db.h"
-#include "core/ui/TFmain1.h"
+#include "shell/TFmain1.h"
 #include "sales/ui/TFtjxsd1.h"
 #include "widgets/ChildWindows.h"
 #include "widgets/DataGrid.h"
