@@ -130,6 +130,27 @@ private slots:
         QCOMPARE(stock(t.db(), "G1"), QString("0 0.00 6.50"));
     }
 
+    // Un-audit of a sale whose goods vanished altogether: a "未知" row with the quantity back in
+    // at the line's cost, that cost also its purchase price.
+    void unauditCreatesUnknownRowAtCost()
+    {
+        TestDb t;
+        addGoods(t.db(), {"G1", "水泥", "包", "10", "65", "6.5", "4", "8"});
+        const Outcome r = document(t.db(), R, clock, {{"G1", "3", nullptr}});
+        QVERIFY2(r.ok, qPrintable(r.message));
+        Query(t.db(), "DELETE FROM sp").exec();
+        QVERIFY(unauditDocument(t.db(), R, r.detail).ok);
+        Query q(t.db(), "SELECT lb, jj, kcsl, kcjg, kcje FROM sp");
+        q.exec();
+        QVERIFY(q.next());
+        QCOMPARE(q.text("lb"), QString("未知"));
+        QCOMPARE(q.number("jj").toFixed2(), QString("6.50"));
+        QCOMPARE(q.number("kcsl").toPlain(), QString("3"));
+        QCOMPARE(q.number("kcjg").toFixed2(), QString("6.50"));
+        QCOMPARE(q.number("kcje").toFixed2(), QString("19.50"));
+        QVERIFY(!q.next());
+    }
+
     // The cost of a line is the unit cost when the line was made, not at posting.
     void costTakenWhenLineIsMade()
     {
