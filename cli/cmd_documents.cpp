@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <algorithm>
 
 #include <cmath>
 
@@ -188,7 +189,7 @@ Outcome lineFrom(CliContext& ctx, const DocumentKind& kind, const QJsonObject& o
     if (!ppgg && !dw) {
         goods = lookupCode(ctx.db, kind, txm);
         if (!goods)
-            return Outcome::refused(DocMsg::GoodsMissing, kind.goodsMissingField());
+            return Outcome::refused(DocMsg::GoodsMissing, kind.goodsMissingField);
     } else {
         QString sql = QStringLiteral("SELECT id FROM sp WHERE txm=?");
         QVariantList args{txm};
@@ -215,7 +216,7 @@ Outcome lineFrom(CliContext& ctx, const DocumentKind& kind, const QJsonObject& o
         else if (!(ppgg && dw && found == 0 && jg))
             // A triple the catalogue no longer has is still a valid line when it is priced;
             // posting files it under category "未知".
-            return Outcome::refused(DocMsg::GoodsMissing, kind.goodsMissingField());
+            return Outcome::refused(DocMsg::GoodsMissing, kind.goodsMissingField);
     }
     in->txm = txm;
     in->ppgg = goods ? goods->ppgg : *ppgg;
@@ -228,12 +229,10 @@ Outcome lineFrom(CliContext& ctx, const DocumentKind& kind, const QJsonObject& o
 
 bool mayEnter(CliContext& ctx, const DocumentKind& kind) { return ctx.hasRight(kind.right); }
 
-// The management windows: sales documents open for either sales right.
 bool mayManage(CliContext& ctx, const DocumentKind& kind)
 {
-    if (kind.isSales())
-        return ctx.hasRight(Rights::RetailEntry) || ctx.hasRight(Rights::WholesaleEntry);
-    return ctx.hasRight(kind.right);
+    return std::any_of(kind.manageRights.begin(), kind.manageRights.end(),
+                       [&](const QString& r) { return ctx.hasRight(r); });
 }
 
 int save(CliContext& ctx, SaveAction action)
@@ -363,8 +362,8 @@ Outcome printDocument(Print::SourceRequest& req, Print::PrintJob* job)
     const auto header = kind ? readHeader(req.db, *kind, dh) : std::nullopt;
     if (!header)
         return Outcome::refused(QStringLiteral("没有单据可查阅！"));
-    const bool allowed = kind->isSales() ? req.session.has(Rights::RetailEntry) || req.session.has(Rights::WholesaleEntry)
-                                         : req.session.has(kind->right);
+    const bool allowed = std::any_of(kind->manageRights.begin(), kind->manageRights.end(),
+                                     [&](const QString& r) { return req.session.has(r); });
     if (!allowed)
         return Outcome::refused(QStringLiteral("当前操作员没有“%1”权限！").arg(kind->right));
     // The saved document: lines of an edit still in progress in some window are not part of it.

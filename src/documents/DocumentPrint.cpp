@@ -19,7 +19,7 @@ DocumentPrintout documentPrintout(const Db& db, const DocumentKind& kind, const 
     s.insert("hjsl", h.hjsl.toPlain());
     s.insert("hjje", QStringLiteral("￥") + h.hjje.toPlain());
     s.insert("hjdx", Print::amountInCapitals(h.hjje, capitals, kind.negativeMark));
-    if (kind.isSales()) {
+    if (kind.printShowsSettlement) {
         s.insert("yse", QStringLiteral("￥") + h.due.toPlain());
         s.insert("sse", QStringLiteral("￥") + h.paid.toPlain());
         // The debt line: what is still owed, or what was handed back beyond the refund; both its

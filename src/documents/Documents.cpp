@@ -1,6 +1,7 @@
 #include "documents/Documents.h"
 
 #include "core/Messages.h"
+#include "documents/DocStatus.h"
 #include "documents/DocumentMessages.h"
 #include "documents/Numbering.h"
 #include "documents/Posting.h"
@@ -113,7 +114,7 @@ QList<DocumentHeader> heldDocuments(const Db& db, const DocumentKind& kind, cons
         sql += QStringLiteral(" AND rq>=? AND rq<=?");
     sql += QStringLiteral(" ORDER BY id");
     Query q(db, sql);
-    q.add(DocMsg::Held).add(kind.prefix + u'%').add(Query::likePattern(partyText.trimmed()));
+    q.add(DocStatus::Held).add(kind.prefix + u'%').add(Query::likePattern(partyText.trimmed()));
     if (dated)
         q.add(from.toString(Qt::ISODate)).add(to.toString(Qt::ISODate));
     q.exec();
@@ -136,7 +137,7 @@ Outcome openHeld(Db& db, const DocumentKind& kind, const QString& dh)
             const auto h = readHeader(db, kind, dh);
             if (!h)
                 return Outcome::refused(DocMsg::DocumentGone);
-            if (h->shbj != DocMsg::Held)
+            if (h->shbj != DocStatus::Held)
                 return Outcome::refused(DocMsg::NotHeld);
             Staging::discard(db, kind, dh);
             tx.commit();
@@ -187,7 +188,7 @@ Outcome saveDocument(Db& db, const DocumentKind& kind, const DocumentDraft& draf
                 const auto h = readHeader(db, kind, dh);
                 if (!h)
                     return Outcome::refused(DocMsg::DocumentGone);
-                if (h->shbj != DocMsg::Held)
+                if (h->shbj != DocStatus::Held)
                     return Outcome::refused(DocMsg::NotHeld);
             } else {
                 if (!Numbering::isWellFormed(kind, dh))
@@ -206,7 +207,8 @@ Outcome saveDocument(Db& db, const DocumentKind& kind, const DocumentDraft& draf
                 }
             }
             const bool finish = action == SaveAction::Finish;
-            writeHeader(db, kind, d, dh, !d.editing, finish ? DocMsg::Audited : DocMsg::Held, who, clock);
+            const QString shbj = finish ? DocStatus::Finished : DocStatus::Held;
+            writeHeader(db, kind, d, dh, !d.editing, shbj, who, clock);
             PostingTestHook::reach("header");
             if (finish)
                 postDocument(db, kind, PostingDocument{dh, d.rq, d.party, d.jsr, d.paidAmount()}, lines);
@@ -226,11 +228,11 @@ Outcome unauditDocument(Db& db, const DocumentKind& kind, const QString& dh)
             const auto h = readHeader(db, kind, dh);
             if (!h)
                 return Outcome::refused(DocMsg::NothingToUnaudit);
-            if (h->shbj == DocMsg::Held)
+            if (h->shbj == DocStatus::Held)
                 return Outcome::refused(DocMsg::AlreadyUnaudited);
             unpostDocument(db, kind, dh);
             Query q(db, QStringLiteral("UPDATE %1 SET shbj=? WHERE dh=?").arg(kind.headerTable));
-            q.add(DocMsg::Held).add(dh).exec();
+            q.add(DocStatus::Held).add(dh).exec();
             PostingTestHook::reach("header");
             tx.commit();
             return Outcome::done(dh);

@@ -519,7 +519,7 @@ private slots:
         for (const QString& table : tables)
             QCOMPARE(scalar(t.db(), QString("SELECT %1 FROM %2").arg(k.partyField, table)).toString(),
                      QString("东方建材"));
-        if (k.isSales())
+        if (k.linesCarryCost)
             QCOMPARE(count(t.db(), QString("SELECT cbjg FROM %1").arg(k.ledgerTable)), 100000);
     }
 };

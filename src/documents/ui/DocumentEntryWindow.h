@@ -3,6 +3,7 @@
 #include "documents/DocumentDraft.h"
 #include "documents/DocumentKind.h"
 #include "documents/DocumentPrint.h"
+#include "documents/ui/DocumentKindUi.h"
 #include "masterdata/ui/PickerGoods.h"
 
 #include <QWidget>
@@ -21,9 +22,9 @@ class QToolButton;
 
 // The entry window of a document kind: number, date, handler, party, the money boxes, the grid
 // of staged lines, the line input and the commands F5 to F12. Purchase, retail, wholesale and
-// stock movements are thin subclasses; the kind's descriptor supplies tables, captions and
-// wording, and every rule lives in the document domain — the window gathers its boxes, calls one
-// operation and shows the outcome.
+// stock movements are thin subclasses; the kind's descriptor and its DocumentKindUi supply
+// tables, captions and wording, and every rule lives in the document domain — the window
+// gathers its boxes, calls one operation and shows the outcome.
 class DocumentEntryWindow : public QWidget, public GoodsPickerTarget
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ public:
     ~DocumentEntryWindow() override;
 
     const DocumentKind& kind() const { return m_kind; }
+    const DocumentKindUi& kindUi() const { return m_ui; }
     QString number() const;
     bool isEditing() const { return m_editing; }
 
@@ -104,6 +106,7 @@ private:
 
     AppContext& m_ctx;
     const DocumentKind& m_kind;
+    const DocumentKindUi& m_ui;
     bool m_editing = false;
     bool m_started = false;
     std::function<void(const DocumentPrintout&)> m_preview;

@@ -3,6 +3,7 @@
 #include "core/Schema.h"
 #include "documents/DocumentMessages.h"
 #include "documents/Documents.h"
+#include "documents/ui/DocumentKindUi.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DateRange.h"
@@ -21,7 +22,7 @@ HeldDocumentChooser::HeldDocumentChooser(AppContext& ctx, const DocumentKind& ki
                                          QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_kind(kind)
 {
-    setObjectName(kind.chooserWindow);
+    setObjectName(DocumentKindUi::of(kind).chooserWindow);
     m_grid = new DataGrid(this);
     m_grid->setObjectName("DBGrid1");
     m_grid->setStatusBarVisible(false);

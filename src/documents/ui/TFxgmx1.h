@@ -2,6 +2,7 @@
 
 #include "documents/DocumentKind.h"
 #include "documents/DocumentLines.h"
+#include "documents/ui/DocumentKindUi.h"
 
 #include <QDialog>
 
@@ -19,7 +20,7 @@ class TFxgmx1 : public QDialog
 public:
     TFxgmx1(AppContext& ctx, const DocumentKind& kind, const DocumentLine& line, QWidget* parent = nullptr);
 
-    QString kindCode() const { return m_kind.lineEditorCode; }
+    QString kindCode() const { return DocumentKindUi::of(m_kind).lineEditorCode; }
     void save();
 
 private:

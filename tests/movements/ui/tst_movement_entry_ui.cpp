@@ -2,13 +2,13 @@
 // focus, as the operator's keyboard would send it; each dialog the window opens closes on Esc.
 #include "../../documents/ui/EntryTestKit.h"
 
-#include "shell/MenuWindows.h"
 #include "documents/Documents.h"
 #include "movements/MovementReasons.h"
 #include "movements/ui/TFrklx1.h"
 #include "movements/ui/TFtjrkd1.h"
 #include "movements/ui/TFxgmx2.h"
 #include "movements/ui/TFxzrk1.h"
+#include "shell/MenuWindows.h"
 #include "widgets/DataGrid.h"
 
 #include <QHeaderView>
