@@ -48,6 +48,12 @@ QString pdfText(const QString& pdf)
 
 } // namespace
 
+// The CLI takes a handler only from the employee register, as the window's picker does.
+static void addHandler(Db& db)
+{
+    Query(db, "INSERT INTO yg (xm, xb) VALUES ('李四', '男')").exec();
+}
+
 class TestMovementsCli : public QObject
 {
     Q_OBJECT
@@ -89,6 +95,7 @@ private slots:
     {
         TestDb t;
         addGoods(t.db(), {"G1", "钢管", "根", "10", "80", "8", "12"});
+        addHandler(t.db());
         Run r = cli(t, {"doc", "hold", "movement", "-"},
                     R"({"jsr":"李四","lx":" 报损 ","bz":"运输破损","lines":[{"txm":"G1","sl":"-3","jg":"9.5"}]})");
         QCOMPARE(r.code, 0);
@@ -150,6 +157,7 @@ private slots:
         QFETCH(QString, message);
         TestDb t;
         addGoods(t.db(), {"G1", "钢管", "根", "10", "80", "8"});
+        addHandler(t.db());
         const Run r = cli(t, args, json);
         QCOMPARE(r.code, 1);
         QCOMPARE(r.lastError, message);
