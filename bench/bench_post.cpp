@@ -47,7 +47,7 @@ QString stage(Db& db, const DocumentKind& kind, const Clock& clock, int first, i
 // The statements a finish needs, prepared once per document as the domain does.
 void bareFinish(Db& db, const DocumentKind& kind, const QString& dh, const QDate& day)
 {
-    const bool sales = kind.isSales();
+    const bool sales = kind.linesCarryCost;
     WriteTransaction tx(db);
     Query lines(db, QStringLiteral("SELECT * FROM %1 WHERE dh=? AND bj='dz' ORDER BY id").arg(kind.lineTable));
     lines.add(dh).exec();

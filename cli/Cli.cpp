@@ -35,6 +35,16 @@ int CliContext::refuse(const QString& message)
     return 1;
 }
 
+int CliContext::refuse(const DbError& error)
+{
+    // The driver's text and the statement help whoever reads the log; the sentence comes last.
+    const QStringList lines = QString::fromUtf8(error.what()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& line : lines)
+        if (line != CommonMsg::DatabaseBusy)
+            err << line << Qt::endl;
+    return refuse(error.busy() ? CommonMsg::DatabaseBusy : CommonMsg::DatabaseFailed);
+}
+
 int CliContext::usage(const QString& text)
 {
     err << "usage: huizhan-cli " << text << Qt::endl;
@@ -169,8 +179,8 @@ int runCli(int argc, char** argv)
     }
 
     if (command->needs != CliCommand::Needs::Nothing) {
-        if (const Db::OpenResult r = ctx.db.open(ctx.dbPath); r != Db::OpenResult::Ok)
-            return ctx.refuse(CommonMsg::openRefusal(r));
+        if (const Db::OpenResult opened = ctx.db.open(ctx.dbPath); opened != Db::OpenResult::Ok)
+            return ctx.refuse(Db::openRefusal(opened));
         if (command->needs == CliCommand::Needs::Operator) {
             Q_UNUSED(passwordGiven);
             try {
@@ -178,14 +188,14 @@ int runCli(int argc, char** argv)
                 if (!r.ok)
                     return ctx.refuse(r);
             } catch (const DbError& e) {
-                return ctx.refuse(QString::fromUtf8(e.what()));
+                return ctx.refuse(e);
             }
         }
     }
     try {
         return command->run(ctx);
     } catch (const DbError& e) {
-        return ctx.refuse(QStringLiteral("数据库操作失败：%1").arg(QString::fromUtf8(e.what())));
+        return ctx.refuse(e);
     } catch (const Decimal4::RangeError& e) {
         return ctx.refuse(QString::fromUtf8(e.what()));
     }

@@ -25,6 +25,8 @@ struct CliContext
     // Exit 1 with the system's message alone on the last line of standard error.
     int refuse(const QString& message);
     int refuse(const Outcome& outcome) { return refuse(outcome.message); }
+    // A failed statement: its details, then the sentence the operator reads.
+    int refuse(const DbError& error);
     // Exit 2 with a usage line.
     int usage(const QString& text);
     // The operator's right; refuses with a message when missing.

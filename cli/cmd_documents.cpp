@@ -3,6 +3,9 @@
 
 #include "Cli.h"
 
+#include "core/BoxText.h"
+#include "core/NumberText.h"
+#include "core/Schema.h"
 #include "documents/DocumentMessages.h"
 #include "documents/DocumentPrint.h"
 #include "documents/Documents.h"
@@ -14,41 +17,124 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <algorithm>
+
+#include <cmath>
 
 namespace {
 
-// A JSON value as the text an operator would have typed; numbers keep their shortest form so
-// 1.005 stays 1.005 and is rounded from its text.
-std::optional<QString> textOf(const QJsonObject& o, const QString& key)
+// Why a JSON file did not parse, in the words of the message that ends the run.
+QString parseProblem(QJsonParseError::ParseError e)
 {
-    const QJsonValue v = o.value(key);
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-    return std::nullopt;
+    switch (e) {
+    case QJsonParseError::UnterminatedObject:
+        return QStringLiteral("对象缺少“}”");
+    case QJsonParseError::MissingNameSeparator:
+        return QStringLiteral("字段名后缺少“:”");
+    case QJsonParseError::UnterminatedArray:
+        return QStringLiteral("数组缺少“]”");
+    case QJsonParseError::MissingValueSeparator:
+        return QStringLiteral("缺少“,”");
+    case QJsonParseError::IllegalValue:
+        return QStringLiteral("值不正确");
+    case QJsonParseError::TerminationByNumber:
+        return QStringLiteral("数字之后文件意外结束");
+    case QJsonParseError::IllegalNumber:
+        return QStringLiteral("数字不正确");
+    case QJsonParseError::IllegalEscapeSequence:
+        return QStringLiteral("转义序列不正确");
+    case QJsonParseError::IllegalUTF8String:
+        return QStringLiteral("不是有效的UTF-8文字");
+    case QJsonParseError::UnterminatedString:
+        return QStringLiteral("字符串缺少右引号");
+    case QJsonParseError::MissingObject:
+        return QStringLiteral("缺少对象");
+    case QJsonParseError::DeepNesting:
+        return QStringLiteral("嵌套层数太多");
+    case QJsonParseError::DocumentTooLarge:
+        return QStringLiteral("文件太大");
+    case QJsonParseError::GarbageAtEnd:
+        return QStringLiteral("结尾有多余的内容");
+    case QJsonParseError::NoError:
+        break;
+    }
+    return QStringLiteral("格式不正确");
 }
 
+// A JSON value as it stands in the file, for a message.
+QString jsonText(const QJsonValue& v)
+{
+    switch (v.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    default:
+        return v.toVariant().toString();
+    }
+}
+
+// Reads the fields of a document file as the window's boxes would hold them. A field that is
+// absent is an untouched box; a value of the wrong JSON type is refused, never replaced.
 struct Reader
 {
-    CliContext& ctx;
     QString error;
 
-    // A number box: more than two decimals are rounded to two, from the typed text.
+    // A JSON number as the text an operator would have typed: whole numbers exactly, others in
+    // their shortest form, so 1.005 stays 1.005 and is rounded from its text.
+    static QString typed(const QJsonValue& v)
+    {
+        const double d = v.toDouble();
+        if (d == double(v.toInteger()) && std::abs(d) < 1e15)
+            return QString::number(v.toInteger());
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+
+    // A text box: a string, or a number taken as its digits (codes often are numbers).
+    std::optional<QString> text(const QJsonObject& o, const QString& key, const QString& caption)
+    {
+        const QJsonValue v = o.value(key);
+        if (v.isUndefined())
+            return std::nullopt;
+        if (v.isString())
+            return v.toString();
+        if (v.isDouble())
+            return typed(v);
+        if (error.isEmpty())
+            error = QStringLiteral("%1“%2”不是文字！").arg(caption, jsonText(v));
+        return std::nullopt;
+    }
+
+    // A number box: its rule for what may be typed (NumberText), more than two decimals
+    // rounded to two. Signs are left to the document's own checks.
     std::optional<Decimal4> number(const QJsonObject& o, const QString& key, const QString& caption)
     {
-        const auto t = textOf(o, key);
-        if (!t)
+        const QJsonValue v = o.value(key);
+        if (v.isUndefined())
             return std::nullopt;
-        QString why;
-        const auto v = Decimal4::parseRound2(*t, &why);
-        if (!v)
-            error = QStringLiteral("%1“%2”%3！").arg(caption, *t, why);
-        return v;
+        const QString t = v.isString() ? v.toString() : v.isDouble() ? typed(v) : QString();
+        const auto n = v.isString() || v.isDouble() ? NumberText::value(t, true) : std::nullopt;
+        if (!n && error.isEmpty())
+            error = QStringLiteral("%1“%2”不是有效的数字！")
+                        .arg(caption, v.isString() || v.isDouble() ? t : jsonText(v));
+        return n;
+    }
+
+    // Fields the file may hold; anything else is refused rather than ignored (a misspelt
+    // "jg" must not quietly take the catalogue price).
+    void only(const QJsonObject& o, const QStringList& fields)
+    {
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (!fields.contains(it.key()) && error.isEmpty())
+                error = QStringLiteral("没有字段：%1").arg(it.key());
     }
 };
 
-bool readJson(CliContext& ctx, const QString& file, QJsonObject* out, QString* error)
+bool readJson(const QString& file, QJsonObject* out, QString* error)
 {
     QByteArray bytes;
     if (file == "-") {
@@ -66,11 +152,15 @@ bool readJson(CliContext& ctx, const QString& file, QJsonObject* out, QString* e
         }
         bytes = in.readAll();
     }
-    Q_UNUSED(ctx);
     QJsonParseError pe;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &pe);
-    if (pe.error != QJsonParseError::NoError || !doc.isObject()) {
-        *error = QStringLiteral("单据文件不是有效的JSON：%1").arg(pe.errorString());
+    if (pe.error != QJsonParseError::NoError) {
+        *error = QStringLiteral("单据文件不是有效的JSON：第%1个字节处%2！").arg(pe.offset + 1).arg(parseProblem(pe.error));
+        return false;
+    }
+    if (!doc.isObject()) {
+        *error = QStringLiteral("单据文件应是一个JSON对象（{…}），不是%1！")
+                     .arg(doc.isArray() ? QStringLiteral("数组") : QStringLiteral("单个值"));
         return false;
     }
     *out = doc.object();
@@ -81,30 +171,35 @@ bool readJson(CliContext& ctx, const QString& file, QJsonObject* out, QString* e
 // (exactly one goods item); code with name and unit names the goods triple directly.
 Outcome lineFrom(CliContext& ctx, const DocumentKind& kind, const QJsonObject& o, LineInput* in)
 {
-    Reader r{ctx, {}};
-    const QString txm = textOf(o, "txm").value_or(QString()).trimmed();
-    const auto ppgg = textOf(o, "ppgg");
-    const auto dw = textOf(o, "dw");
+    Reader r;
+    r.only(o, {"txm", "sl", "jg", "ppgg", "dw"});
+    const QString txm = boxText(r.text(o, "txm", QStringLiteral("编码")).value_or(QString()));
+    auto ppgg = r.text(o, "ppgg", QStringLiteral("商品名称"));
+    auto dw = r.text(o, "dw", QStringLiteral("单位"));
     const auto sl = r.number(o, "sl", QStringLiteral("数量"));
     const auto jg = r.number(o, "jg", QStringLiteral("单价"));
     if (!r.error.isEmpty())
         return Outcome::refused(r.error);
+    if (ppgg)
+        ppgg = boxText(*ppgg);
+    if (dw)
+        dw = boxText(*dw);
 
     std::optional<GoodsMatch> goods;
     if (!ppgg && !dw) {
         goods = lookupCode(ctx.db, kind, txm);
         if (!goods)
-            return Outcome::refused(DocMsg::GoodsMissing, kind.goodsMissingField());
+            return Outcome::refused(DocMsg::GoodsMissing, kind.goodsMissingField);
     } else {
         QString sql = QStringLiteral("SELECT id FROM sp WHERE txm=?");
         QVariantList args{txm};
         if (ppgg) {
             sql += " AND ppgg=?";
-            args << ppgg->trimmed();
+            args << *ppgg;
         }
         if (dw) {
             sql += " AND dw=?";
-            args << dw->trimmed();
+            args << *dw;
         }
         Query q(ctx.db, sql + " ORDER BY id LIMIT 2");
         for (const QVariant& a : args)
@@ -121,11 +216,11 @@ Outcome lineFrom(CliContext& ctx, const DocumentKind& kind, const QJsonObject& o
         else if (!(ppgg && dw && found == 0 && jg))
             // A triple the catalogue no longer has is still a valid line when it is priced;
             // posting files it under category "未知".
-            return Outcome::refused(DocMsg::GoodsMissing, kind.goodsMissingField());
+            return Outcome::refused(DocMsg::GoodsMissing, kind.goodsMissingField);
     }
     in->txm = txm;
-    in->ppgg = goods ? goods->ppgg : ppgg->trimmed();
-    in->dw = goods ? goods->dw : dw->trimmed();
+    in->ppgg = goods ? goods->ppgg : *ppgg;
+    in->dw = goods ? goods->dw : *dw;
     in->sl = sl.value_or(Decimal4());
     in->jg = jg ? *jg : goods->price;
     in->cost = goods ? std::optional<Decimal4>(goods->kcjg) : std::nullopt;
@@ -134,12 +229,10 @@ Outcome lineFrom(CliContext& ctx, const DocumentKind& kind, const QJsonObject& o
 
 bool mayEnter(CliContext& ctx, const DocumentKind& kind) { return ctx.hasRight(kind.right); }
 
-// The management windows: sales documents open for either sales right.
 bool mayManage(CliContext& ctx, const DocumentKind& kind)
 {
-    if (kind.isSales())
-        return ctx.hasRight(Rights::RetailEntry) || ctx.hasRight(Rights::WholesaleEntry);
-    return ctx.hasRight(kind.right);
+    return std::any_of(kind.manageRights.begin(), kind.manageRights.end(),
+                       [&](const QString& r) { return ctx.hasRight(r); });
 }
 
 int save(CliContext& ctx, SaveAction action)
@@ -153,31 +246,49 @@ int save(CliContext& ctx, SaveAction action)
         return ctx.missingRight(kind->right);
     QJsonObject o;
     QString error;
-    if (!readJson(ctx, ctx.args.at(1), &o, &error))
+    if (!readJson(ctx.args.at(1), &o, &error))
         return ctx.refuse(error);
 
     DocumentDraft draft;
-    Reader r{ctx, {}};
-    draft.party = textOf(o, kind->partyField).value_or(QString());
-    draft.jsr = textOf(o, "jsr").value_or(QString());
-    draft.bz = textOf(o, "bz").value_or(QString());
+    Reader r;
+    QStringList fields{"rq", "jsr", kind->partyField, "bz", "dh", "lines"};
+    if (kind->hasMoney())
+        fields << "yhe" << kind->paidField;
+    r.only(o, fields);
+    draft.party = r.text(o, kind->partyField, Schema::caption(kind->headerTable, kind->partyField)).value_or(QString());
+    draft.jsr = r.text(o, "jsr", QStringLiteral("经办人")).value_or(QString());
+    draft.bz = r.text(o, "bz", QStringLiteral("备注")).value_or(QString());
+    const auto dh = r.text(o, "dh", QStringLiteral("单号"));
+    const auto rq = r.text(o, "rq", QStringLiteral("日期"));
     if (kind->hasMoney()) {
         draft.yhe = r.number(o, "yhe", QStringLiteral("抹零额")).value_or(Decimal4());
         draft.paid = r.number(o, kind->paidField, kind->paidWord);
     }
+    const QJsonValue lines = o.value("lines");
+    if (r.error.isEmpty() && !lines.isUndefined() && !lines.isArray())
+        r.error = QStringLiteral("明细“lines”应是一个JSON数组（[…]）！");
+    if (r.error.isEmpty())
+        for (qsizetype i = 0; i < lines.toArray().size(); ++i)
+            if (!lines.toArray().at(i).isObject()) {
+                r.error = QStringLiteral("第%1条明细应是一个JSON对象（{…}）！").arg(i + 1);
+                break;
+            }
     if (!r.error.isEmpty())
         return ctx.refuse(r.error);
     draft.rq = ctx.clock->today();
-    if (const auto rq = textOf(o, "rq")) {
-        draft.rq = QDate::fromString(rq->trimmed(), Qt::ISODate);
+    if (rq) {
+        draft.rq = QDate::fromString(boxText(*rq), Qt::ISODate);
         if (!draft.rq.isValid())
             return ctx.refuse(QStringLiteral("日期“%1”不正确，应为yyyy-mm-dd！").arg(*rq));
     }
+    // The windows take the handler and the party from their pickers.
+    if (const auto refusal = checkPickedNames(ctx.db, *kind, draft))
+        return ctx.refuse(*refusal);
 
     // Staging, header, posting and the lines all land together or not at all.
     WriteTransaction tx(ctx.db);
-    if (const auto dh = textOf(o, "dh")) {
-        draft.dh = dh->trimmed();
+    if (dh) {
+        draft.dh = boxText(*dh);
         draft.editing = true;
         const Outcome opened = openHeld(ctx.db, *kind, draft.dh);
         if (!opened.ok)
@@ -192,7 +303,7 @@ int save(CliContext& ctx, SaveAction action)
             return ctx.refuse(n);
         draft.dh = n.detail;
     }
-    for (const QJsonValue& v : o.value("lines").toArray()) {
+    for (const QJsonValue& v : lines.toArray()) {
         LineInput in;
         if (const Outcome made = lineFrom(ctx, *kind, v.toObject(), &in); !made.ok)
             return ctx.refuse(made);
@@ -251,8 +362,8 @@ Outcome printDocument(Print::SourceRequest& req, Print::PrintJob* job)
     const auto header = kind ? readHeader(req.db, *kind, dh) : std::nullopt;
     if (!header)
         return Outcome::refused(QStringLiteral("没有单据可查阅！"));
-    const bool allowed = kind->isSales() ? req.session.has(Rights::RetailEntry) || req.session.has(Rights::WholesaleEntry)
-                                         : req.session.has(kind->right);
+    const bool allowed = std::any_of(kind->manageRights.begin(), kind->manageRights.end(),
+                                     [&](const QString& r) { return req.session.has(r); });
     if (!allowed)
         return Outcome::refused(QStringLiteral("当前操作员没有“%1”权限！").arg(kind->right));
     // The saved document: lines of an edit still in progress in some window are not part of it.

@@ -13,21 +13,15 @@ inline const QString DatabaseTooNew =
     QStringLiteral("数据库文件的版本比本软件新，请使用新版本的软件打开！");
 inline const QString DatabaseUpgradeFailed =
     QStringLiteral("数据库文件升级失败，文件未作任何改动，请稍后再试！");
-// Why a database that did not open cannot be used.
-inline QString openRefusal(Db::OpenResult r)
-{
-    switch (r) {
-    case Db::OpenResult::TooNew:
-        return DatabaseTooNew;
-    case Db::OpenResult::UpgradeFailed:
-        return DatabaseUpgradeFailed;
-    case Db::OpenResult::Ok:
-    case Db::OpenResult::Missing:
-    case Db::OpenResult::Foreign:
-        break;
-    }
-    return DatabaseMissing;
-}
+// The database beside the program lies in a folder, or is a file, this user cannot write.
+inline const QString DatabaseFolderReadOnly =
+    QStringLiteral("数据库文件所在的文件夹不能写入，软件无法运行，请检查该文件夹的权限！");
+inline const QString DatabaseFileReadOnly =
+    QStringLiteral("数据库文件不能写入，软件无法运行，请检查该文件的权限！");
+// Another copy of the program kept the database locked longer than a statement waits.
+inline const QString DatabaseBusy = QStringLiteral("数据库正忙，其他用户正在保存数据，请稍后再试！");
+// A statement failed for another reason; nothing of the command was kept.
+inline const QString DatabaseFailed = QStringLiteral("数据库操作失败，未保存！");
 // A list command (print, export, import) while the list holds no query.
 inline const QString ListNotOpen = QStringLiteral("数据表未打开，请先查询！");
 } // namespace CommonMsg

@@ -1,5 +1,7 @@
 #include "core/Record.h"
 
+#include "core/BoxText.h"
+
 #include "core/Schema.h"
 
 namespace {
@@ -57,7 +59,7 @@ Record::Value& Record::slot(const QString& field, int kind)
 Record& Record::set(const QString& field, const QString& text)
 {
     Value& v = slot(field, int(Schema::Kind::Text));
-    v.text = tableOf(m_table).field(field)->keepSpaces ? text : text.trimmed();
+    v.text = tableOf(m_table).field(field)->keepSpaces ? text : boxText(text);
     return *this;
 }
 

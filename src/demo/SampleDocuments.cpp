@@ -3,6 +3,7 @@
 #include "demo/SampleShop.h"
 #include "documents/Documents.h"
 #include "documents/Numbering.h"
+#include "movements/MovementReasons.h"
 
 namespace SampleDocuments {
 
@@ -27,7 +28,8 @@ Outcome oneDocument(Day& day, const DocumentKind& kind, const FixedClock& clock,
         if (day.random.chance(returnChance))
             qty = -day.random.between(1, 2);
         Decimal4 price = g->price;
-        if (price.isZero())
+        // A movement line is priced at the stock cost, whatever it is.
+        if (price.isZero() && kind.hasMoney())
             price = day.random.money(Decimal4::fromInt(1), Decimal4::fromInt(50));
         LineInput in{g->txm, g->ppgg, g->dw, Decimal4::fromInt(qty), price, g->kcjg};
         if (const Outcome r = addLine(day.db, kind, n.detail, in); !r.ok)
@@ -92,13 +94,50 @@ Outcome sales(Day& day)
     return Outcome::done();
 }
 
+// A reason and the direction of its quantities.
+struct Reason
+{
+    const char* name;
+    int minQty, maxQty;
+};
+
+const QList<Reason>& reasons()
+{
+    static const QList<Reason> list{{"报损", -3, -1},       {"赠送客户", -2, -1}, {"样品领用", -2, -1},
+                                    {"盘点盘亏", -5, -1},   {"盘点盘盈", 1, 5}};
+    return list;
+}
+
+// Now and then a loss, a gift, a sample or a count correction, posted at the stock cost.
+Outcome movements(Day& day)
+{
+    if (day.index == 0)
+        for (const Reason& r : reasons())
+            if (const Outcome added = NameLists::add(day.db, MovementReasons::kind(), QString::fromUtf8(r.name));
+                !added.ok)
+                return added;
+    if (day.shop.goodsIds.isEmpty() || day.shop.employees.isEmpty())
+        return Outcome::done();
+    const FixedClock clock(QDateTime(day.date, QTime(18, 0)));
+    const int count = day.index == 0 ? 1 : (day.random.chance(40) ? 1 : 0);
+    for (int i = 0; i < count; ++i) {
+        const Reason& r = day.random.pick(reasons());
+        const Outcome done = oneDocument(day, DocumentKind::movement(), clock, QString::fromUtf8(r.name),
+                                         day.random.between(1, 3), r.minQty, r.maxQty, 0, day.random.chance(5));
+        if (!done.ok)
+            return done;
+    }
+    return Outcome::done();
+}
+
 } // namespace
 
 bool install()
 {
     // Keys order the hooks within a day: goods come in before they go out.
     static const bool done = SampleShop::registerDayHook(QStringLiteral("20-purchase"), purchases)
-                             && SampleShop::registerDayHook(QStringLiteral("40-sales"), sales);
+                             && SampleShop::registerDayHook(QStringLiteral("40-sales"), sales)
+                             && SampleShop::registerDayHook(QStringLiteral("60-movement"), movements);
     return done;
 }
 

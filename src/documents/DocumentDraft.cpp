@@ -1,14 +1,15 @@
 #include "documents/DocumentDraft.h"
 
+#include "core/BoxText.h"
 #include "documents/DocumentMessages.h"
 
 DocumentDraft normalized(const DocumentDraft& in)
 {
     DocumentDraft d = in;
-    d.dh = d.dh.trimmed();
-    d.party = d.party.trimmed();
-    d.jsr = d.jsr.trimmed();
-    d.bz = d.bz.trimmed();
+    d.dh = boxText(d.dh);
+    d.party = boxText(d.party);
+    d.jsr = boxText(d.jsr);
+    d.bz = boxText(d.bz);
     d.yhe = d.yhe.round2();
     if (d.paid)
         d.paid = d.paid->round2();
@@ -38,9 +39,8 @@ std::optional<Outcome> settlement(const DocumentKind& kind, const DocumentDraft&
     if (total > zero) {
         const QString w = kind.positiveDocWord;
         if (yhe < zero) {
-            // The retail till's finish carries its own spacing in this one message.
-            const bool tillFinish = kind.id == DocKindId::Retail && action == SaveAction::Finish;
-            return refuse(QStringLiteral("%1，%2抹零额不可为负数！").arg(w, tillFinish ? " " : ""), yheField);
+            const bool spaced = kind.spacedFinishRefusal && action == SaveAction::Finish;
+            return refuse(QStringLiteral("%1，%2抹零额不可为负数！").arg(w, spaced ? " " : ""), yheField);
         }
         if (yhe > total)
             return refuse(QStringLiteral("%1，抹零额不可大于总金额！").arg(w), yheField);

@@ -15,25 +15,20 @@ DocumentKind makePurchase()
     k.ledgerTable = "cgfx";
     k.moneyTable = "fkfx";
     k.partyField = "ghs";
+    k.partyPicker = "ghs";
     k.priceField = "jj";
     k.dueField = "yfe";
     k.paidField = "sfe";
     k.moneyRemark = QStringLiteral("采购业务");
     k.right = Rights::PurchaseEntry;
-    k.kindLabel = QStringLiteral("采购入库单");
-    k.captionNew = QStringLiteral("新增采购入库单");
-    k.captionEdit = QStringLiteral("修改采购入库单");
-    k.queriesNotOpen = QStringLiteral("采购数据未打开，关闭窗口后重新打开！");
-    k.printNotOpen = QStringLiteral("数据未打开，关闭窗口后重新打开！");
+    k.manageRights = {Rights::PurchaseEntry};
+    k.stockRule = StockRule::AverageIn;
+    k.unknownGoodsCost = UnknownGoodsCost::LinePrice;
+    k.goodsMissingField = "txm";
     k.partyMissing = QStringLiteral("厂商不可为空！");
-    k.pickerMode = "tjcg";
-    k.chooserWindow = "TFxzcg1";
-    k.lineEditorWindow = "TFxgmx1";
-    k.lineEditorCode = "cgmx";
-    k.lineEditorCaption = QStringLiteral("修改采购明细");
-    k.entryWindow = "TFtjcgd1";
     k.printForm = "TFdycgd1";
     k.printTitle = QStringLiteral("采购单");
+    k.negativeMark = QStringLiteral("(退)");
     k.positiveDocWord = QStringLiteral("付款单据");
     k.paidWord = QStringLiteral("实付额");
     k.dueWord = QStringLiteral("应付额");
@@ -56,20 +51,18 @@ DocumentKind makeRetail()
     k.paidField = "sse";
     k.moneyRemark = QStringLiteral("零售业务");
     k.right = Rights::RetailEntry;
-    k.kindLabel = QStringLiteral("零售出库单");
-    k.captionNew = QStringLiteral("新增零售出库单");
-    k.captionEdit = QStringLiteral("修改零售出库单");
-    k.queriesNotOpen = QStringLiteral("销售数据未打开，关闭窗口后重新打开！");
-    k.printNotOpen = k.queriesNotOpen;
+    // Either sales right manages both sales kinds.
+    k.manageRights = {Rights::RetailEntry, Rights::WholesaleEntry};
+    k.stockRule = StockRule::OutAtCost;
+    k.unknownGoodsCost = UnknownGoodsCost::LineCost;
+    k.linesCarryCost = true;
+    k.goodsMissingField = "ppgg";
+    k.printShowsSettlement = true;
+    k.spacedFinishRefusal = true;
     k.partyMissing = QStringLiteral("客户不可为空！");
-    k.pickerMode = "tjxs";
-    k.chooserWindow = "TFxzxs1";
-    k.lineEditorWindow = "TFxgmx1";
-    k.lineEditorCode = "xsmx";
-    k.lineEditorCaption = QStringLiteral("修改零售明细");
-    k.entryWindow = "TFtjxsd1";
     k.printForm = "TFdyxsd1";
     k.printTitle = QStringLiteral("销售单");
+    k.negativeMark = QStringLiteral("(退)");
     k.positiveDocWord = QStringLiteral("收款单据");
     k.paidWord = QStringLiteral("实收额");
     k.dueWord = QStringLiteral("应收额");
@@ -83,15 +76,10 @@ DocumentKind makeWholesale()
     k.code = "wholesale";
     k.prefix = "PFD";
     k.priceField = "xjpf";
+    k.partyPicker = "kh"; // the wholesale customer box is read-only, filled by the picker
     k.moneyRemark = QStringLiteral("批发业务");
     k.right = Rights::WholesaleEntry;
-    k.kindLabel = QStringLiteral("批发出库单");
-    k.captionNew = QStringLiteral("新增批发出库单");
-    k.captionEdit = QStringLiteral("修改批发出库单");
-    k.pickerMode = "tjpf";
-    k.lineEditorCode = "pfmx";
-    k.lineEditorCaption = QStringLiteral("修改批发明细");
-    k.entryWindow = "TFtjpfd1";
+    k.spacedFinishRefusal = false;
     return k;
 }
 
@@ -107,20 +95,15 @@ DocumentKind makeMovement()
     k.partyField = "lx";
     k.priceField = "kcjg";
     k.right = Rights::MovementEntry;
-    k.kindLabel = QStringLiteral("库存异动单");
-    k.captionNew = QStringLiteral("新增库存异动单");
-    k.captionEdit = QStringLiteral("修改库存异动单");
-    k.queriesNotOpen = QStringLiteral("异动数据未打开，关闭窗口后重新打开！");
-    k.printNotOpen = QStringLiteral("数据未打开，关闭窗口后重新打开！");
+    k.manageRights = {Rights::MovementEntry};
+    k.stockRule = StockRule::AtCost;
+    k.unknownGoodsCost = UnknownGoodsCost::LinePrice;
+    k.linePriceEditable = false;
+    k.goodsMissingField = "ppgg";
     k.partyMissing = QStringLiteral("异动原因不可为空！");
-    k.pickerMode = "tjrk";
-    k.chooserWindow = "TFxzrk1";
-    k.lineEditorWindow = "TFxgmx2";
-    k.lineEditorCode = "rkmx";
-    k.lineEditorCaption = QStringLiteral("修改异动明细");
-    k.entryWindow = "TFtjrkd1";
     k.printForm = "TFdyrkd1";
     k.printTitle = QStringLiteral("库存异动单");
+    k.negativeMark = QStringLiteral("(出)");
     return k;
 }
 

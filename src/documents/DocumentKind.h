@@ -2,44 +2,27 @@
 
 // The four kinds of business document (purchase, retail, wholesale, stock movement) share one
 // mechanism: numbering, line staging, hold / finish / abandon, the settlement checks, posting
-// and un-posting. A DocumentKind is the small descriptor that tells that mechanism which tables,
-// fields, captions and messages belong to a kind; nothing else in the code branches on the kind.
-//
-// API for the entry windows (all domain calls; each returns an Outcome the window shows as is):
-//
-//   const DocumentKind& k = DocumentKind::purchase();        // retail(), wholesale(), movement()
-//
-//   newClick / F5 / after an edit-mode save:
-//     Outcome n = startDocument(db, k, clock);                // Documents.h
-//     n.ok ? number = n.detail : (warn(n.message), close)     // "每天录入不可超过999单！"
-//   after a save in new-document mode:
-//     Outcome n = nextNumberAfter(k, savedNumber, clock.today());   // Numbering.h
-//
-//   code box:    std::optional<GoodsMatch> g = lookupCode(db, k, txm);      // DocumentLines.h
-//   F10:         Outcome r = addLine(db, k, number, LineInput{...});        // r.field to focus
-//   picker:      Outcome r = addPickedGoods(db, k, number, spId);
-//   F11:         Outcome r = deleteLine(db, k, lineId);   (ask "确定要删除此明细么？" first)
-//   F12 editor:  Outcome r = changeLine(db, k, lineId, sl, jg);
-//   grid:        QList<DocumentLine> ls = documentLines(db, k, number, editing);  totalsOf(ls)
-//   F6 chooser:  QList<DocumentHeader> h = heldDocuments(db, k, partyText, from, to);
-//                on a choice: abandonDocument(db, k, currentNumber) (so nothing of the document
-//                left behind stays staged), Outcome r = openHeld(db, k, dh), then
-//                readHeader(db, k, dh) for the boxes and documentLines(db, k, dh, true)
-//   F7:          if (auto refusal = checkDraft(k, draft, SaveAction::Print)) show it;
-//   F8 / F9:     Outcome r = saveDocument(db, k, draft, SaveAction::Finish / Hold, session, clock);
-//                r.ok: r.detail is the saved number; a non-empty r.message on success is a
-//                notice to show (the number was taken by another copy and was moved on).
-//   F5 / Esc:    abandonDocument(db, k, number);   (new or edit mode alike: only this number)
-//
-//   management windows: unauditDocument(db, k, dh) (ask "确定要反审此单据么？" first),
-//                       deleteDocument(db, k, dh).
-//
-// A DocumentDraft holds the header boxes (DocumentDraft.h); the lines always come from the line
-// table, staged under the window's number, so the window never passes lines in.
+// and un-posting. A DocumentKind is the descriptor that tells that mechanism which tables,
+// fields, rules and messages belong to a kind; the mechanism reads these fields rather than
+// asking which kind it has. What only the windows show lives in DocumentKindUi (documents/ui).
 
 #include <QString>
+#include <QStringList>
 
 enum class DocKindId { Purchase, Retail, Wholesale, Movement };
+
+// How a posted line moves the stock of its goods (un-posting moves it back the same way).
+enum class StockRule {
+    AverageIn, // quantity and amount in; the unit cost follows as the moving average
+    OutAtCost, // quantity out at the unchanged unit cost
+    AtCost,    // quantity in (negative: out) at the unchanged unit cost, whatever the line's price
+};
+
+// The unit cost of the goods row posting makes for a line that matches no goods.
+enum class UnknownGoodsCost {
+    LinePrice, // the line's price, its amount as the value
+    LineCost,  // the cost price the line carries
+};
 
 struct DocumentKind
 {
@@ -51,39 +34,37 @@ struct DocumentKind
     QString ledgerTable;   // cgfx, xsfx, rkfx
     QString moneyTable;    // fkfx, skfx; empty for movements
     QString partyField;    // ghs, kh, lx
+    QString partyPicker;   // the table the party is chosen from: ghs, kh (wholesale); empty
+                           // where it is typed (a retail customer) or not yet checked (lx)
     QString priceField;    // the goods' price a new line takes: jj, xjls, xjpf, kcjg
     QString dueField;      // yfe, yse; empty for movements
     QString paidField;     // sfe, sse; empty for movements
     QString moneyRemark;   // bz of the payment / receipt written by posting
     QString right;         // the operator right that opens the entry window
+    // Any one of them opens the kind's management: browse, un-audit, delete, print.
+    QStringList manageRights;
 
-    // Texts the windows show.
-    QString kindLabel;          // "采购入库单"
-    QString captionNew;         // "新增采购入库单"
-    QString captionEdit;        // "修改采购入库单"
-    QString queriesNotOpen;     // "采购数据未打开，关闭窗口后重新打开！"
-    QString printNotOpen;       // F7 with the lines not open (sales: queriesNotOpen)
+    StockRule stockRule = StockRule::AverageIn;
+    UnknownGoodsCost unknownGoodsCost = UnknownGoodsCost::LinePrice;
+    bool linesCarryCost = false;       // lines and ledger rows keep cbjg, cbje, maoli
+    bool linePriceEditable = true;     // the line editor may change a line's price
+    QString goodsMissingField;         // where a missing goods name sends the cursor on F10
+    bool printShowsSettlement = false; // due, paid, the debt line and the shop footer printed
+
+    // Texts of the domain's refusals and printouts.
     QString partyMissing;       // "厂商不可为空！"
-    QString pickerMode;         // "tjcg", "tjxs", "tjpf", "tjrk"
-    QString chooserWindow;      // "TFxzcg1"
-    QString lineEditorWindow;   // "TFxgmx1" / "TFxgmx2"
-    QString lineEditorCode;     // "cgmx", "xsmx", "pfmx", "rkmx"
-    QString lineEditorCaption;  // "修改采购明细"
-    QString entryWindow;        // "TFtjcgd1"
     QString printForm;          // "TFdycgd1", "TFdyxsd1", "TFdyrkd1"
     QString printTitle;         // after danwei.mcdy: "采购单", "销售单", "库存异动单"
+    QString negativeMark;       // after the capitals of a negative total: "(退)", "(出)"
 
     // Settlement wording.
     QString positiveDocWord;    // "付款单据" / "收款单据"
     QString paidWord;           // "实付额" / "实收额"
     QString dueWord;            // "应付额" / "应收额"
+    // The retail till's refusal of a negative write-off on F8 carries a space of its own.
+    bool spacedFinishRefusal = false;
 
     bool hasMoney() const { return !moneyTable.isEmpty(); }
-    bool isSales() const { return id == DocKindId::Retail || id == DocKindId::Wholesale; }
-    // Whether the line editor may change a line's price (movement lines keep the stock cost).
-    bool lineEditorChangesPrice() const { return id != DocKindId::Movement; }
-    // Where a missing goods name sends the cursor on F10.
-    QString goodsMissingField() const { return id == DocKindId::Purchase ? "txm" : "ppgg"; }
 
     static const DocumentKind& purchase();
     static const DocumentKind& retail();

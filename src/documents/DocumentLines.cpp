@@ -1,5 +1,8 @@
 #include "documents/DocumentLines.h"
 
+#include "core/BoxText.h"
+#include "core/Messages.h"
+#include "documents/DocStatus.h"
 #include "documents/DocumentMessages.h"
 #include "documents/Numbering.h"
 
@@ -7,8 +10,8 @@ namespace {
 
 QString lineColumns(const DocumentKind& kind)
 {
-    return kind.isSales() ? QStringLiteral("id, dh, txm, ppgg, dw, sl, jg, je, cbjg, cbje, maoli, bj")
-                          : QStringLiteral("id, dh, txm, ppgg, dw, sl, jg, je, bj");
+    return kind.linesCarryCost ? QStringLiteral("id, dh, txm, ppgg, dw, sl, jg, je, cbjg, cbje, maoli, bj")
+                               : QStringLiteral("id, dh, txm, ppgg, dw, sl, jg, je, bj");
 }
 
 DocumentLine readLine(const DocumentKind& kind, const Query& q)
@@ -22,7 +25,7 @@ DocumentLine readLine(const DocumentKind& kind, const Query& q)
     l.sl = q.number("sl");
     l.jg = q.number("jg");
     l.je = q.number("je");
-    if (kind.isSales()) {
+    if (kind.linesCarryCost) {
         l.cbjg = q.number("cbjg");
         l.cbje = q.number("cbje");
         l.maoli = q.number("maoli");
@@ -65,7 +68,7 @@ bool documentFinished(const Db& db, const DocumentKind& kind, const QString& dh)
 {
     return scalar(db,
                   QStringLiteral("SELECT count(*) FROM %1 WHERE dh=? AND shbj=?").arg(kind.headerTable),
-                  {dh, DocMsg::Audited})
+                  {dh, DocStatus::Finished})
                .toLongLong()
            > 0;
 }
@@ -76,6 +79,8 @@ Outcome guarded(F&& body)
     try {
         return body();
     } catch (const DbError& e) {
+        if (e.busy())
+            return Outcome::refused(CommonMsg::DatabaseBusy);
         return Outcome::refused(DocMsg::operationFailed(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
     } catch (const Decimal4::RangeError& e) {
         return Outcome::refused(DocMsg::operationFailed(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
@@ -86,7 +91,7 @@ Outcome guarded(F&& body)
 
 std::optional<GoodsMatch> lookupCode(const Db& db, const DocumentKind& kind, const QString& txm)
 {
-    const QString code = txm.trimmed();
+    const QString code = boxText(txm);
     if (code.isEmpty())
         return std::nullopt;
     Query q(db, QStringLiteral("SELECT %1 FROM sp WHERE txm=? ORDER BY id LIMIT 2").arg(goodsColumns(kind)));
@@ -113,9 +118,9 @@ Outcome addLine(Db& db, const DocumentKind& kind, const QString& dh, const LineI
     return guarded([&] {
         const Decimal4 sl = in.sl.round2();
         const Decimal4 jg = in.jg.round2();
-        const QString ppgg = in.ppgg.trimmed();
+        const QString ppgg = boxText(in.ppgg);
         if (ppgg.isEmpty())
-            return Outcome::refused(DocMsg::GoodsMissing, kind.goodsMissingField());
+            return Outcome::refused(DocMsg::GoodsMissing, kind.goodsMissingField);
         if (sl.isZero())
             return Outcome::refused(DocMsg::QuantityZero, "sl");
         if (jg.isNegative())
@@ -124,10 +129,10 @@ Outcome addLine(Db& db, const DocumentKind& kind, const QString& dh, const LineI
             return Outcome::refused(DocMsg::WrongNumber);
         if (documentFinished(db, kind, dh))
             return Outcome::refused(DocMsg::NotHeld);
-        const QString txm = in.txm.trimmed();
-        const QString dw = in.dw.trimmed();
+        const QString txm = boxText(in.txm);
+        const QString dw = boxText(in.dw);
         const Decimal4 je = (sl * jg).round2();
-        if (kind.isSales()) {
+        if (kind.linesCarryCost) {
             Decimal4 cbjg;
             if (in.cost) {
                 cbjg = *in.cost;
@@ -157,7 +162,7 @@ Outcome addPickedGoods(Db& db, const DocumentKind& kind, const QString& dh, qint
     return guarded([&] {
         const auto g = goodsById(db, kind, spId);
         if (!g)
-            return Outcome::refused(DocMsg::GoodsMissing, kind.goodsMissingField());
+            return Outcome::refused(DocMsg::GoodsMissing, kind.goodsMissingField);
         LineInput in{g->txm, g->ppgg, g->dw, Decimal4::fromInt(1), g->price, g->kcjg};
         return addLine(db, kind, dh, in);
     });
@@ -170,7 +175,7 @@ Outcome changeLine(Db& db, const DocumentKind& kind, qint64 lineId, Decimal4 slI
         if (!line || line->bj == Staging::Deleted)
             return Outcome::refused(DocMsg::NoLineToChange);
         const Decimal4 sl = slIn.round2();
-        const Decimal4 jg = kind.lineEditorChangesPrice() ? jgIn.round2() : line->jg;
+        const Decimal4 jg = kind.linePriceEditable ? jgIn.round2() : line->jg;
         if (sl.isZero())
             return Outcome::refused(DocMsg::QuantityZero, "sl");
         if (jg.isNegative())
@@ -178,7 +183,7 @@ Outcome changeLine(Db& db, const DocumentKind& kind, qint64 lineId, Decimal4 slI
         if (documentFinished(db, kind, line->dh))
             return Outcome::refused(DocMsg::NotHeld);
         const Decimal4 je = (sl * jg).round2();
-        if (kind.isSales()) {
+        if (kind.linesCarryCost) {
             // The cost price stays the one of the moment the line was made.
             const Decimal4 cbje = (line->cbjg * sl).round2();
             Query q(db, QStringLiteral("UPDATE %1 SET sl=?, jg=?, je=?, cbje=?, maoli=? WHERE id=?")

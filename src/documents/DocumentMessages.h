@@ -17,9 +17,6 @@ inline const QString NothingToUnaudit = QStringLiteral("没有单据可反审，
 inline const QString AlreadyUnaudited = QStringLiteral("本单据已经反审！");
 inline const QString ConfirmUnaudit = QStringLiteral("确定要反审此单据么？");
 inline const QString NothingToDelete = QStringLiteral("没有单据可删除！");
-inline const QString Unknown = QStringLiteral("未知");
-inline const QString Held = QStringLiteral("未审核");
-inline const QString Audited = QStringLiteral("已审核");
 
 // Sound additions where the program must refuse something the windows cannot produce.
 inline const QString PriceNegative = QStringLiteral("单价不可为负数！");

@@ -6,7 +6,6 @@ DocumentPrintout documentPrintout(const Db& db, const DocumentKind& kind, const 
                                   const QList<DocumentLine>& lines, const QString& operatorName)
 {
     const QString capitals = QStringLiteral("(大写)");
-    const QString refund = QStringLiteral("(退)");
     DocumentPrintout p;
     p.form = Print::formByName(kind.printForm);
     Print::Slots& s = p.slotValues;
@@ -19,15 +18,15 @@ DocumentPrintout documentPrintout(const Db& db, const DocumentKind& kind, const 
     s.insert("zhidan", operatorName);
     s.insert("hjsl", h.hjsl.toPlain());
     s.insert("hjje", QStringLiteral("￥") + h.hjje.toPlain());
-    s.insert("hjdx", Print::amountInCapitals(h.hjje, capitals, refund));
-    if (kind.isSales()) {
+    s.insert("hjdx", Print::amountInCapitals(h.hjje, capitals, kind.negativeMark));
+    if (kind.printShowsSettlement) {
         s.insert("yse", QStringLiteral("￥") + h.due.toPlain());
         s.insert("sse", QStringLiteral("￥") + h.paid.toPlain());
         // The debt line: what is still owed, or what was handed back beyond the refund; both its
         // labels stay blank on a sale settled in full.
         const Decimal4 owed = h.due - h.paid;
         s.insert("caption.qk", owed.isZero() ? QString() : QStringLiteral("欠款:"));
-        s.insert("qkdx", owed.isZero() ? QString() : Print::amountInCapitals(owed, capitals, refund));
+        s.insert("qkdx", owed.isZero() ? QString() : Print::amountInCapitals(owed, capitals, kind.negativeMark));
         const Print::Slots footer = Print::shopFooterSlots(db);
         for (auto it = footer.begin(); it != footer.end(); ++it)
             s.insert(it.key(), it.value());

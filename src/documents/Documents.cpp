@@ -1,8 +1,12 @@
 #include "documents/Documents.h"
 
+#include "core/Messages.h"
+#include "documents/DocStatus.h"
 #include "documents/DocumentMessages.h"
 #include "documents/Numbering.h"
 #include "documents/Posting.h"
+#include "masterdata/Employees.h"
+#include "masterdata/Parties.h"
 
 namespace {
 
@@ -43,6 +47,8 @@ Outcome guarded(F&& body, QString (*wrap)(const QString&))
     try {
         return body();
     } catch (const DbError& e) {
+        if (e.busy())
+            return Outcome::refused(CommonMsg::DatabaseBusy);
         return Outcome::refused(wrap(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
     } catch (const Decimal4::RangeError& e) {
         return Outcome::refused(wrap(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
@@ -108,7 +114,7 @@ QList<DocumentHeader> heldDocuments(const Db& db, const DocumentKind& kind, cons
         sql += QStringLiteral(" AND rq>=? AND rq<=?");
     sql += QStringLiteral(" ORDER BY id");
     Query q(db, sql);
-    q.add(DocMsg::Held).add(kind.prefix + u'%').add(Query::likePattern(partyText.trimmed()));
+    q.add(DocStatus::Held).add(kind.prefix + u'%').add(Query::likePattern(partyText.trimmed()));
     if (dated)
         q.add(from.toString(Qt::ISODate)).add(to.toString(Qt::ISODate));
     q.exec();
@@ -131,13 +137,30 @@ Outcome openHeld(Db& db, const DocumentKind& kind, const QString& dh)
             const auto h = readHeader(db, kind, dh);
             if (!h)
                 return Outcome::refused(DocMsg::DocumentGone);
-            if (h->shbj != DocMsg::Held)
+            if (h->shbj != DocStatus::Held)
                 return Outcome::refused(DocMsg::NotHeld);
             Staging::discard(db, kind, dh);
             tx.commit();
             return Outcome::done(dh);
         },
         &DocMsg::operationFailed);
+}
+
+std::optional<Outcome> checkPickedNames(const Db& db, const DocumentKind& kind, const DocumentDraft& draft)
+{
+    // In the window's order (handler, then party); an empty box ends the check, so its own
+    // message comes first.
+    const DocumentDraft d = normalized(draft);
+    if (d.jsr.isEmpty())
+        return std::nullopt;
+    if (!scalar(db, QStringLiteral("SELECT 1 FROM yg WHERE xm = ? LIMIT 1"), {d.jsr}).isValid())
+        return Outcome::refused(Employees::Msg::NothingToChoose, "jsr");
+    const PartyKind* party = PartyKind::byTable(kind.partyPicker);
+    if (!party || d.party.isEmpty())
+        return std::nullopt;
+    if (!scalar(db, QStringLiteral("SELECT 1 FROM %1 WHERE mc = ? LIMIT 1").arg(party->table), {d.party}).isValid())
+        return Outcome::refused(party->nothingToChoose, kind.partyField);
+    return std::nullopt;
 }
 
 Outcome saveDocument(Db& db, const DocumentKind& kind, const DocumentDraft& draft, SaveAction action,
@@ -165,7 +188,7 @@ Outcome saveDocument(Db& db, const DocumentKind& kind, const DocumentDraft& draf
                 const auto h = readHeader(db, kind, dh);
                 if (!h)
                     return Outcome::refused(DocMsg::DocumentGone);
-                if (h->shbj != DocMsg::Held)
+                if (h->shbj != DocStatus::Held)
                     return Outcome::refused(DocMsg::NotHeld);
             } else {
                 if (!Numbering::isWellFormed(kind, dh))
@@ -184,7 +207,8 @@ Outcome saveDocument(Db& db, const DocumentKind& kind, const DocumentDraft& draf
                 }
             }
             const bool finish = action == SaveAction::Finish;
-            writeHeader(db, kind, d, dh, !d.editing, finish ? DocMsg::Audited : DocMsg::Held, who, clock);
+            const QString shbj = finish ? DocStatus::Finished : DocStatus::Held;
+            writeHeader(db, kind, d, dh, !d.editing, shbj, who, clock);
             PostingTestHook::reach("header");
             if (finish)
                 postDocument(db, kind, PostingDocument{dh, d.rq, d.party, d.jsr, d.paidAmount()}, lines);
@@ -204,11 +228,11 @@ Outcome unauditDocument(Db& db, const DocumentKind& kind, const QString& dh)
             const auto h = readHeader(db, kind, dh);
             if (!h)
                 return Outcome::refused(DocMsg::NothingToUnaudit);
-            if (h->shbj == DocMsg::Held)
+            if (h->shbj == DocStatus::Held)
                 return Outcome::refused(DocMsg::AlreadyUnaudited);
             unpostDocument(db, kind, dh);
             Query q(db, QStringLiteral("UPDATE %1 SET shbj=? WHERE dh=?").arg(kind.headerTable));
-            q.add(DocMsg::Held).add(dh).exec();
+            q.add(DocStatus::Held).add(dh).exec();
             PostingTestHook::reach("header");
             tx.commit();
             return Outcome::done(dh);

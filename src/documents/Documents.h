@@ -38,6 +38,13 @@ Outcome startDocument(Db& db, const DocumentKind& kind, const Clock& clock);
 // from its saved lines (staging left over from an earlier run is discarded).
 Outcome openHeld(Db& db, const DocumentKind& kind, const QString& dh);
 
+// The header names an entry window takes only from its pickers: the handler must be an employee
+// (yg.xm) and the party a row of kind.partyPicker's table. Refused with the picker's words
+// ("没有员工可选择！", "没有厂商可选择！", "没有客户可选择！"), focus on the field. The check
+// stops at an empty name: checkDraft reports it. For input that did not come through the
+// pickers (the CLI).
+std::optional<Outcome> checkPickedNames(const Db& db, const DocumentKind& kind, const DocumentDraft& draft);
+
 // F8 (Finish) and F9 (Hold): checks (checkDraft on the stored lines), the header ("已审核" /
 // "未审核"; a new document gets kdrq = today, a held one keeps dh and kdrq), posting on F8, and
 // confirming the staging — all in one transaction. detail: the saved number. A new document

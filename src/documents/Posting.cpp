@@ -1,9 +1,7 @@
 #include "documents/Posting.h"
 
-#include "documents/DocumentMessages.h"
+#include "documents/DocStatus.h"
 #include "documents/StockBook.h"
-#include "purchasing/PurchasePosting.h"
-#include "sales/SalesPosting.h"
 
 namespace {
 
@@ -11,52 +9,6 @@ std::function<void(const QString&)>& hookSlot()
 {
     static std::function<void(const QString&)> hook;
     return hook;
-}
-
-void movementStockIn(StockBook& stock, const DocumentLine& line)
-{
-    if (auto row = stock.find(line.txm, line.ppgg, line.dw)) {
-        StockBook::moveAtCost(*row, line.sl); // the line's price plays no part
-        stock.save(*row);
-        return;
-    }
-    stock.addUnknown(line.txm, line.ppgg, line.dw, StockRow{0, line.sl, line.jg, line.je});
-}
-
-void movementStockBack(StockBook& stock, const DocumentLine& line)
-{
-    if (auto row = stock.find(line.txm, line.ppgg, line.dw)) {
-        StockBook::moveAtCost(*row, -line.sl);
-        stock.save(*row);
-        return;
-    }
-    stock.addUnknown(line.txm, line.ppgg, line.dw, StockRow{0, -line.sl, line.jg, -line.je}, line.jg);
-}
-
-void stockIn(const DocumentKind& kind, StockBook& stock, const DocumentLine& line)
-{
-    switch (kind.id) {
-    case DocKindId::Purchase:
-        return purchaseStockIn(stock, line);
-    case DocKindId::Retail:
-    case DocKindId::Wholesale:
-        return salesStockOut(stock, line);
-    case DocKindId::Movement:
-        return movementStockIn(stock, line);
-    }
-}
-
-void stockBack(const DocumentKind& kind, StockBook& stock, const DocumentLine& line)
-{
-    switch (kind.id) {
-    case DocKindId::Purchase:
-        return purchaseStockBack(stock, line);
-    case DocKindId::Retail:
-    case DocKindId::Wholesale:
-        return salesStockBack(stock, line);
-    case DocKindId::Movement:
-        return movementStockBack(stock, line);
-    }
 }
 
 } // namespace
@@ -72,8 +24,8 @@ void reach(const QString& step)
 
 void postDocument(Db& db, const DocumentKind& kind, const PostingDocument& doc, const QList<DocumentLine>& lines)
 {
-    const QString costCols = kind.isSales() ? QStringLiteral(", cbjg, cbje, maoli") : QString();
-    const QString costVals = kind.isSales() ? QStringLiteral(", :cbjg, :cbje, :maoli") : QString();
+    const QString costCols = kind.linesCarryCost ? QStringLiteral(", cbjg, cbje, maoli") : QString();
+    const QString costVals = kind.linesCarryCost ? QStringLiteral(", :cbjg, :cbje, :maoli") : QString();
     Query ledger(db, QStringLiteral("INSERT INTO %1 (rq, dh, txm, ppgg, dw, sl, jg, je, %2, jsr%3) "
                                     "VALUES (:rq, :dh, :txm, :ppgg, :dw, :sl, :jg, :je, :party, :jsr%4)")
                          .arg(kind.ledgerTable, kind.partyField, costCols, costVals));
@@ -83,18 +35,18 @@ void postDocument(Db& db, const DocumentKind& kind, const PostingDocument& doc, 
         ledger.bind(":rq", rq).bind(":dh", doc.dh).bind(":txm", line.txm).bind(":ppgg", line.ppgg);
         ledger.bind(":dw", line.dw).bind(":sl", line.sl).bind(":jg", line.jg).bind(":je", line.je);
         ledger.bind(":party", doc.party).bind(":jsr", doc.jsr);
-        if (kind.isSales())
+        if (kind.linesCarryCost)
             ledger.bind(":cbjg", line.cbjg).bind(":cbje", line.cbje).bind(":maoli", line.maoli);
         ledger.exec();
         PostingTestHook::reach("ledger");
-        stockIn(kind, stock, line);
+        stock.post(kind, line);
         PostingTestHook::reach("stock");
     }
     if (kind.hasMoney() && !doc.paid.isZero()) {
         Query money(db, QStringLiteral("INSERT INTO %1 (rq, dh, %2, je, jsr, bz, shbj) VALUES (?,?,?,?,?,?,?)")
                             .arg(kind.moneyTable, kind.partyField));
         money.add(rq).add(doc.dh).add(doc.party).add(doc.paid).add(doc.jsr).add(kind.moneyRemark)
-            .add(DocMsg::Audited).exec();
+            .add(DocStatus::Finished).exec();
         PostingTestHook::reach("payment");
     }
 }
@@ -103,7 +55,7 @@ void unpostDocument(Db& db, const DocumentKind& kind, const QString& dh)
 {
     StockBook stock(db);
     for (const DocumentLine& line : allLines(db, kind, dh)) {
-        stockBack(kind, stock, line);
+        stock.takeBack(kind, line);
         PostingTestHook::reach("stock");
     }
     Query ledger(db, QStringLiteral("DELETE FROM %1 WHERE dh=?").arg(kind.ledgerTable));

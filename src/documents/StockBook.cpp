@@ -1,6 +1,6 @@
 #include "documents/StockBook.h"
 
-#include "documents/DocumentMessages.h"
+#include "documents/DocStatus.h"
 
 StockBook::StockBook(Db& db)
     : m_find(db, QStringLiteral("SELECT id, kcsl, kcjg, kcje FROM sp WHERE ppgg=:ppgg AND txm=:txm AND dw=:dw "
@@ -34,9 +34,32 @@ void StockBook::save(const StockRow& row)
 void StockBook::addUnknown(const QString& txm, const QString& ppgg, const QString& dw, const StockRow& stock,
                            std::optional<Decimal4> jj)
 {
-    m_add.bind(":lb", DocMsg::Unknown).bind(":txm", txm).bind(":ppgg", ppgg).bind(":dw", dw);
+    m_add.bind(":lb", UnknownGoodsCategory).bind(":txm", txm).bind(":ppgg", ppgg).bind(":dw", dw);
     m_add.bind(":jj", jj.value_or(Decimal4()));
     m_add.bind(":kcsl", stock.kcsl).bind(":kcjg", stock.kcjg).bind(":kcje", stock.kcje).exec();
+}
+
+void StockBook::post(const DocumentKind& kind, const DocumentLine& line) { move(kind, line, false); }
+
+void StockBook::takeBack(const DocumentKind& kind, const DocumentLine& line) { move(kind, line, true); }
+
+void StockBook::move(const DocumentKind& kind, const DocumentLine& line, bool back)
+{
+    const bool out = (kind.stockRule == StockRule::OutAtCost) != back;
+    const Decimal4 sl = out ? -line.sl : line.sl;
+    const Decimal4 je = out ? -line.je : line.je;
+    if (auto row = find(line.txm, line.ppgg, line.dw)) {
+        if (kind.stockRule == StockRule::AverageIn)
+            moveAtAverage(*row, sl, je);
+        else
+            moveAtCost(*row, sl); // the line's price plays no part
+        save(*row);
+        return;
+    }
+    const StockRow fresh = kind.unknownGoodsCost == UnknownGoodsCost::LineCost
+                               ? StockRow{0, sl, line.cbjg, (line.cbjg * sl).round2()}
+                               : StockRow{0, sl, line.jg, je};
+    addUnknown(line.txm, line.ppgg, line.dw, fresh, back ? std::optional<Decimal4>(fresh.kcjg) : std::nullopt);
 }
 
 void StockBook::moveAtAverage(StockRow& row, Decimal4 sl, Decimal4 je)

@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/Decimal4.h"
+#include "documents/DocumentLines.h"
 
 #include <optional>
 
@@ -21,6 +22,13 @@ class StockBook
 public:
     explicit StockBook(Db& db);
 
+    // Posting of one line under its kind's stock rule; a goods row in category "未知" when the
+    // line matches none, its unit cost as the kind says.
+    void post(const DocumentKind& kind, const DocumentLine& line);
+    // Un-posting: the same rule with the line taken back. A goods row made here also takes the
+    // unit cost as its purchase price.
+    void takeBack(const DocumentKind& kind, const DocumentLine& line);
+
     // The goods item of a line: code, name and unit all equal; the first by id when several do.
     std::optional<StockRow> find(const QString& txm, const QString& ppgg, const QString& dw);
     void save(const StockRow& row);
@@ -34,6 +42,8 @@ public:
     static void moveAtCost(StockRow& row, Decimal4 sl);
 
 private:
+    void move(const DocumentKind& kind, const DocumentLine& line, bool back);
+
     Query m_find;
     Query m_save;
     Query m_add;

@@ -1,6 +1,7 @@
 #include "masterdata/Employees.h"
 
 #include "core/Schema.h"
+#include "core/BoxText.h"
 
 #include <QRegularExpression>
 

@@ -13,6 +13,8 @@ inline const QString EmptySex = QStringLiteral("性别不可为空！");
 inline const QString Duplicate = QStringLiteral("员工姓名不可重复！");
 inline const QString BadIdentity = QStringLiteral("身份证号只能是数字，最后一位可以是X！");
 inline const QString NothingToEdit = QStringLiteral("没有员工可修改！");
+// The picker's refusal; also what a handler who is no employee gets.
+inline const QString NothingToChoose = QStringLiteral("没有员工可选择！");
 inline const QString NothingToDelete = QStringLiteral("没有员工可删除！");
 inline const QString DeleteQuestion = QStringLiteral("确定要删除此员工么？");
 } // namespace Msg

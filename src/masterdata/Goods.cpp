@@ -1,5 +1,6 @@
 #include "masterdata/Goods.h"
 
+#include "core/BoxText.h"
 #include "core/Schema.h"
 #include "masterdata/HanZiSimpleCode.h"
 
@@ -70,9 +71,13 @@ Outcome add(Db& db, const Texts& values)
 {
     if (Outcome r = MasterData::checkFieldNames("sp", values); !r.ok)
         return r;
+    // The dialog writes the name's simple code into the code box as the name is typed.
+    Texts typed = values;
+    if (!typed.contains("txm"))
+        typed["txm"] = HanZiSimpleCode::goodsCode(boxText(typed.value("ppgg")));
     try {
         Record v("sp");
-        if (Outcome r = takeTyped(values, &v); !r.ok)
+        if (Outcome r = takeTyped(typed, &v); !r.ok)
             return r;
         return MasterData::insertUnique(db, v, {"ppgg", "txm", "dw"}, Msg::Duplicate, "txm");
     } catch (const Decimal4::RangeError& e) {
@@ -179,9 +184,9 @@ SqlFilter categoryWhere(const QString& category)
     return {"lb = ?", {category}};
 }
 
-QString listSql(const SqlFilter& filter, const QString& columns)
+QString listSql(const Db& db, const SqlFilter& filter, const QString& columns)
 {
-    return "SELECT " + columns + " FROM sp" + filter.whereClause() + " ORDER BY ppgg";
+    return "SELECT " + columns + " FROM sp" + filter.whereClause() + " ORDER BY " + db.nameOrder("ppgg");
 }
 
 Totals totals(const Db& db, const SqlFilter& filter)

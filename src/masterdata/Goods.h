@@ -25,9 +25,10 @@ inline const QString DeleteQuestion =
 const QStringList& numberFields();
 const QStringList& textFields();
 
-// Adds an article. Texts are trimmed, numbers rounded as typed to two decimals, the stock value
-// is stock quantity × stock price rounded to two decimals. A second article with the same name,
-// code and unit is refused. detail = the new id.
+// Adds an article. Texts are trimmed, numbers rounded as typed to two decimals (the boxes take no
+// minus), the stock value is stock quantity × stock price rounded to two decimals; without a
+// code the name's simple code is the code, as the dialog fills it in. A second article with the
+// same name, code and unit is refused. detail = the new id.
 Outcome add(Db& db, const MasterData::Texts& values);
 // Changes the fields given (the others keep their stored values); no duplicate check.
 Outcome update(Db& db, qint64 id, const MasterData::Texts& values);
@@ -59,8 +60,10 @@ MasterData::SqlFilter categoryWhere(const QString& category);
 // The catalogue grid's columns, in its order (the record number last, hidden).
 inline const QString GridColumns = QStringLiteral(
     "txm, ppgg, dw, jj, xjpf, xjls, kcsl, kcjg, kcje, slt, jet, ms, bz, lb, id");
-// "SELECT <columns> FROM sp" + condition + "ORDER BY ppgg": the catalogue's and stock list's rows.
-QString listSql(const MasterData::SqlFilter& filter, const QString& columns = QStringLiteral("*"));
+// "SELECT <columns> FROM sp" + condition + "ORDER BY ppgg" (names in pinyin order): the
+// catalogue's, the stock list's and the goods pickers' rows.
+QString listSql(const Db& db, const MasterData::SqlFilter& filter,
+                const QString& columns = QStringLiteral("*"));
 
 struct Totals
 {

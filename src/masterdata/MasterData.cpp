@@ -1,11 +1,15 @@
 #include "masterdata/MasterData.h"
 
+#include "core/Messages.h"
+#include "core/NumberText.h"
 #include "core/Schema.h"
 
 namespace MasterData {
 
 Outcome dbFailure(const DbError& e)
 {
+    if (e.busy())
+        return Outcome::refused(CommonMsg::DatabaseBusy);
     return Outcome::refused(QStringLiteral("数据库操作失败，未保存：%1")
                                 .arg(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
 }
@@ -20,16 +24,15 @@ QString roundTyped(const QString& text)
     return v ? v->toFixed2() : text;
 }
 
-std::optional<Decimal4> typedNumber(const QString& text, const QString& label, QString* message)
+std::optional<Decimal4> typedNumber(const QString& text, const QString& label, QString* message,
+                                    bool allowNegative)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return Decimal4{};
-    QString error;
-    const auto v = Decimal4::parseRound2(t, &error);
-    if (!v && message)
-        *message = QStringLiteral("%1必须是数字！").arg(label);
-    return v;
+    if (const auto v = NumberText::value(text, allowNegative))
+        return v;
+    if (message)
+        *message = NumberText::value(text, true) ? QStringLiteral("%1不可为负数！").arg(label)
+                                                 : QStringLiteral("%1必须是数字！").arg(label);
+    return std::nullopt;
 }
 
 Outcome takeTyped(const Texts& typed, Record* record)
@@ -43,7 +46,9 @@ Outcome takeTyped(const Texts& typed, Record* record)
         if (!typed.contains(f) || t->field(f)->kind != Schema::Kind::Number)
             continue;
         QString message;
-        const auto n = typedNumber(typed.value(f), Schema::label(record->table(), f), &message);
+        // The dialog's boxes take no minus, except where a stored value is already negative.
+        const bool storedNegative = record->contains(f) && record->number(f).isNegative();
+        const auto n = typedNumber(typed.value(f), Schema::label(record->table(), f), &message, storedNegative);
         if (!n)
             return Outcome::refused(message, f);
         record->set(f, *n);

@@ -44,9 +44,11 @@ Outcome dbFailure(const DbError& e);
 // two decimals in "0.00" form; any other text comes back unchanged.
 QString roundTyped(const QString& text);
 
-// A number field's typed text: empty means 0, more than two decimals are rounded to two.
-// nullopt (and *message) for text that is not a number.
-std::optional<Decimal4> typedNumber(const QString& text, const QString& label, QString* message);
+// A number box's text (NumberText): empty means 0, more than two decimals are rounded to two.
+// nullopt and *message for a text the box would not take: "<label>不可为负数！" for a minus
+// where the box takes none, "<label>必须是数字！" for anything else.
+std::optional<Decimal4> typedNumber(const QString& text, const QString& label, QString* message,
+                                    bool allowNegative = false);
 
 // Takes the typed values of the record dialog's fields (the schema's form) over *record: texts
 // trimmed as the schema says, numbers by the typed-number rule. A field not typed keeps what the

@@ -11,13 +11,14 @@ namespace MasterLists {
 
 namespace {
 
-QString orderOf(const QString& table) { return table == "sp" ? "ppgg" : "id"; }
+// Goods by name as the catalogue lists them, the other registers in entry order.
+QString orderOf(const Db& db, const QString& table) { return table == "sp" ? db.nameOrder("ppgg") : "id"; }
 
 // Every row of the table in list order, as the grid shows the cells.
 QList<QStringList> readRows(const Db& db, const QString& table, const QStringList& fields)
 {
     QList<QStringList> rows;
-    Query q(db, "SELECT " + fields.join(", ") + " FROM " + table + " ORDER BY " + orderOf(table));
+    Query q(db, "SELECT " + fields.join(", ") + " FROM " + table + " ORDER BY " + orderOf(db, table));
     q.exec();
     while (q.next()) {
         QStringList cells;

@@ -1,5 +1,6 @@
 #include "masterdata/NameLists.h"
 
+#include "core/BoxText.h"
 #include "masterdata/MasterData.h"
 
 const NameListKind& NameListKind::categories()
@@ -50,10 +51,10 @@ namespace NameLists {
 QList<Entry> entries(const Db& db, const NameListKind& kind)
 {
     QList<Entry> out;
-    Query q(db, QStringLiteral("SELECT id, %1 FROM %1 ORDER BY id").arg(kind.table));
+    Query q(db, QStringLiteral("SELECT id, %1 FROM %2 ORDER BY id").arg(kind.nameField(), kind.table));
     q.exec();
     while (q.next())
-        out.append({q.integer("id"), q.text(kind.table)});
+        out.append({q.integer("id"), q.text(kind.nameField())});
     return out;
 }
 
@@ -68,18 +69,18 @@ QStringList names(const Db& db, const NameListKind& kind)
 Outcome add(Db& db, const NameListKind& kind, const QString& typed)
 {
     Record v(kind.table);
-    v.set(kind.table, typed);
-    if (v.text(kind.table).isEmpty())
-        return Outcome::refused(kind.emptyName, kind.table);
-    return MasterData::insertUnique(db, v, {kind.table}, kind.duplicateName, kind.table);
+    v.set(kind.nameField(), typed);
+    if (v.text(kind.nameField()).isEmpty())
+        return Outcome::refused(kind.emptyName, kind.nameField());
+    return MasterData::insertUnique(db, v, {kind.nameField()}, kind.duplicateName, kind.nameField());
 }
 
 Outcome rename(Db& db, const NameListKind& kind, qint64 id, const QString& typed)
 {
     Record v(kind.table);
-    v.set(kind.table, typed);
-    if (v.text(kind.table).isEmpty())
-        return Outcome::refused(kind.emptyName, kind.table);
+    v.set(kind.nameField(), typed);
+    if (v.text(kind.nameField()).isEmpty())
+        return Outcome::refused(kind.emptyName, kind.nameField());
     return MasterData::updateExisting(db, id, v, kind.nothingToEdit);
 }
 

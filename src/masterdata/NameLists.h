@@ -6,11 +6,12 @@
 #include <QString>
 #include <QStringList>
 
-// The two small lists goods choose from: categories (table lb) and units (table dw). One
-// implementation; each list is described by its texts.
+// The small lists of names: categories (table lb) and units (table dw) that goods choose from,
+// and the reasons of stock movements (table rklx, field lx). One implementation; each list is
+// described by its texts.
 struct NameListKind
 {
-    QString table;          // "lb" / "dw"; the name field has the same name
+    QString table;          // "lb" / "dw" / "rklx"
     QString pickerCaption;  // "商品类别设置"
     QString columnTitle;    // "类别"
     QString addCaption;     // "新增商品类别"
@@ -21,7 +22,11 @@ struct NameListKind
     QString nothingToEdit;
     QString nothingToDelete;
     QString deleteQuestion;
-    bool sortable;          // title click sorts (categories only)
+    bool sortable;          // title click sorts (categories, reasons)
+    QString field = {};     // the name field; empty: named like the table
+    bool renamable = true;  // the list's window offers "修改" (not the reasons)
+
+    QString nameField() const { return field.isEmpty() ? table : field; }
 
     static const NameListKind& categories();
     static const NameListKind& units();

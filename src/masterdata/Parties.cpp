@@ -1,6 +1,7 @@
 #include "masterdata/Parties.h"
 
 #include "core/Schema.h"
+#include "core/BoxText.h"
 
 using MasterData::SqlFilter;
 using MasterData::Texts;
@@ -18,7 +19,8 @@ const PartyKind& PartyKind::suppliers()
                              "导入厂商资料",
                              "数据导入模版/厂商资料.xls",
                              "厂商资料表",
-                             "N2"};
+                             "N2",
+                             "没有厂商可选择！"};
     return k;
 }
 
@@ -35,7 +37,8 @@ const PartyKind& PartyKind::customers()
                              "导入客户资料",
                              "数据导入模版/客户资料.xls",
                              "客户资料表",
-                             "N1"};
+                             "N1",
+                             "没有客户可选择！"};
     return k;
 }
 

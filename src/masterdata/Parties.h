@@ -20,6 +20,7 @@ struct PartyKind
     QString importFile;     // "数据导入模版/厂商资料.xls"
     QString printSuffix;    // "厂商资料表"
     QString deleteMenuItem; // objectName of the grid's context menu item "删除"
+    QString nothingToChoose; // the picker's "没有厂商可选择！"; also for a name not in the table
 
     static const PartyKind& suppliers();
     static const PartyKind& customers();

@@ -6,6 +6,7 @@
 #include "masterdata/ui/EmployeeWindows.h"
 #include "masterdata/ui/PartyWindows.h"
 #include "masterdata/ui/TFsp1.h"
+#include "movements/ui/TFtjrkd1.h"
 #include "printing/ui/TFntoc1.h"
 #include "purchasing/ui/TFtjcgd1.h"
 #include "sales/ui/TFtjxsd1.h"
@@ -34,7 +35,7 @@ const QList<MenuEntry>& menuEntries()
         {"N301", child<TFtjcgd1>()}, // 采购
         {"N302", child<TFtjxsd1>()}, // 零售
         {"N303", child<TFtjpfd1>()}, // 批发
-        {"N304", notYetAvailable}, // TFtjrkd1 库存异动
+        {"N304", child<TFtjrkd1>()}, // 库存异动
         // 查询统计
         {"N401", notYetAvailable}, // TFcggl1 采购单据
         {"N402", notYetAvailable}, // TFcgfx1 采购明细表

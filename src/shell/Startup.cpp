@@ -56,9 +56,9 @@ int run(AppContext& ctx, const Options& options)
     }
 
     const QString path = QDir(ctx.programDir()).filePath(QString::fromLatin1(DatabaseFileName));
-    if (const Db::OpenResult r = ctx.db().open(path); r != Db::OpenResult::Ok) {
+    if (const Db::OpenResult opened = ctx.db().open(path); opened != Db::OpenResult::Ok) {
         splash.reset();
-        ctx.prompt().fatal(CommonMsg::openRefusal(r));
+        ctx.prompt().fatal(Db::openRefusal(opened));
         return 1;
     }
 

@@ -25,8 +25,9 @@ TFdl1::TFdl1(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
     Branding::ensureResources();
     setObjectName(QStringLiteral("TFdl1"));
     setWindowTitle(QStringLiteral("登录系统"));
-    // A title but no system buttons: the only ways out are 确定 and 取消.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A title but no system buttons (no minimise, maximise or close box): the only ways out
+    // are 确定 and 取消.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
 
     auto* picture = new QSvgWidget(QStringLiteral(":/logo.svg"), this);
     picture->setFixedSize(41, 41);
@@ -38,6 +39,8 @@ TFdl1::TFdl1(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("Edit1"));
     m_password->setEchoMode(QLineEdit::Password);
+    // One "*" per character, whatever mask the platform's style would draw.
+    m_password->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
 
     auto* nameLabel = new QLabel(QStringLiteral("用户名称"), this);
     nameLabel->setBuddy(m_names);

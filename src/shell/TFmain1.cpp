@@ -118,6 +118,9 @@ TFmain1::TFmain1(AppContext& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("MdiArea"));
     m_area->setBackground(QColor(0xAB, 0xAB, 0xAB));
+    // A window that closes hands the keys back to the one worked in before it (the entry
+    // window that opened a picker), not to the oldest window, which is the navigation chart.
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_area);
     m_children = new ChildWindows(m_area);
 
@@ -249,13 +252,9 @@ void TFmain1::applySession()
     const Session& s = m_ctx.session();
     m_userName->setText(s.operatorName);
     m_panels[0]->setText(QStringLiteral("操作员：") + s.operatorName);
-    for (const MenuRights::Gate& g : MenuRights::gates()) {
-        bool granted = false;
-        for (const QString& r : g.anyOf)
-            granted = granted || s.has(r);
+    for (const MenuRights::Gate& g : MenuRights::gates())
         for (const QString& name : g.items)
-            item(name)->setEnabled(granted);
-    }
+            item(name)->setEnabled(MenuRights::allows(s, name));
     m_zeroFlag->setText(s.zeroFlag());
     m_priceFlag->setText(s.priceFlag());
 }

@@ -1,11 +1,42 @@
 #include "widgets/ChildWindows.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
 const char* const KeyProperty = "huizhanChildKey";
+
+// The keys go where the window put its focus when it was shown (its first field), or else to
+// its first control that takes the focus; the window itself takes them only when it has none.
+void focusInside(QWidget* w)
+{
+    QWidget* f = w->focusWidget();
+    if (f && f != w && w->isAncestorOf(f) && f->isVisibleTo(w) && f->isEnabled()) {
+        f->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* next = w->nextInFocusChain(); next && next != w; next = next->nextInFocusChain()) {
+        if (!w->isAncestorOf(next))
+            break;
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(w) && next->isEnabled()) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    w->setFocus();
 }
+
+// True while a modal window opened from inside sub is running.
+bool runsModalOver(const QWidget* sub)
+{
+    for (const QWidget* p = QApplication::activeModalWidget(); p; p = p->parentWidget())
+        if (p == sub)
+            return true;
+    return false;
+}
+} // namespace
 
 ChildWindows::ChildWindows(QMdiArea* area) : QObject(area), m_area(area) {}
 
@@ -35,7 +66,7 @@ QWidget* ChildWindows::open(const QString& key, const Factory& create)
         sub->show();
         sub->raise();
         m_area->setActiveSubWindow(sub);
-        sub->widget()->setFocus();
+        focusInside(sub->widget());
         return sub->widget();
     }
     QWidget* w = create();
@@ -43,17 +74,35 @@ QWidget* ChildWindows::open(const QString& key, const Factory& create)
         return nullptr;
     // A window that declares its own title-bar buttons keeps them (e.g. close box only).
     const Qt::WindowFlags hints = w->windowFlags() & ~Qt::WindowType_Mask;
+    const bool sized = w->testAttribute(Qt::WA_Resized);
+    const QSize size = w->size();
     QMdiSubWindow* sub = m_area->addSubWindow(w, hints ? (Qt::SubWindow | hints) : Qt::WindowFlags());
+    // A window that sets its own size (a fixed-size entry window, a picker) gets a frame of
+    // that size; the frame's default follows the size hint and may be larger or smaller.
+    if (sized)
+        sub->resize(size.grownBy(sub->contentsMargins()));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setProperty(KeyProperty, key);
     sub->setWindowIcon(w->windowIcon());
+    sub->installEventFilter(this);
     // The window's own close() (its "关闭" button) closes the sub-window with it.
     connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
     sub->show();
     m_area->setActiveSubWindow(sub);
-    w->setFocus();
+    focusInside(w);
     emit opened(key, w);
     return w;
+}
+
+bool ChildWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window does not close under a dialog it opened: the command that runs the dialog is
+    // still on the stack and goes on with the window when the dialog returns.
+    if (event->type() == QEvent::Close && runsModalOver(static_cast<QWidget*>(watched))) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 ChildWindows* ChildWindows::of(const QWidget* w)

@@ -12,7 +12,8 @@ class QMdiSubWindow;
 class QWidget;
 
 // At most one MDI child per window class. Opening a class that is already open restores it if
-// minimised, shows, raises and focuses it instead of making a second one.
+// minimised, shows, raises and focuses it instead of making a second one. A child window gets
+// the keys at its own first field, and does not close while a dialog it opened is running.
 //
 // It lives as a child object of its QMdiArea, so any window inside the frame finds it with
 // ChildWindows::of(this) without a global.
@@ -50,6 +51,9 @@ public:
 
 signals:
     void opened(const QString& key, QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QMdiArea* m_area;

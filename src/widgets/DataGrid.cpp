@@ -1,9 +1,9 @@
 #include "widgets/DataGrid.h"
 
+#include "core/NameOrder.h"
 #include "core/Schema.h"
 
 #include <QAbstractTableModel>
-#include <QCollator>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QHBoxLayout>
@@ -80,7 +80,6 @@ public:
         m_timer.setSingleShot(true);
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { backgroundFetch(); });
-        m_collator.setLocale(QLocale(QLocale::Chinese, QLocale::China));
     }
 
     // --- Qt model ---------------------------------------------------------------------------
@@ -558,10 +557,12 @@ public:
         const Column& c = m_cols[col];
         const bool desc = order == Qt::DescendingOrder;
         if (c.type == Type::Text) {
-            std::vector<QCollatorSortKey> keys;
+            // Names in the database's name order (pinyin), so a title click and the list's
+            // ORDER BY agree.
+            std::vector<QByteArray> keys;
             keys.reserve(perm.size());
             for (const QString& t : c.texts)
-                keys.push_back(m_collator.sortKey(t));
+                keys.push_back(NameOrder::sortKey(t));
             std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
                 const int r = keys[size_t(a)].compare(keys[size_t(b)]);
                 return desc ? r > 0 : r < 0;
@@ -625,7 +626,6 @@ public:
     DataGrid::RowRule m_rule;
     mutable std::vector<qint8> m_lookCache; // by source row: -1 unknown, else red|green bits
     QTimer m_timer;
-    QCollator m_collator;
 };
 
 // ------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 
 namespace {
@@ -126,12 +127,16 @@ bool KeyNav::handle(int combo, QWidget* receiver)
         QWidget* field = fieldOf(receiver);
         if (!field)
             return false;
+        const QPointer<QWidget> before = QApplication::focusWidget();
+        const QPointer<KeyNav> alive = this;
         if (auto it = m_enter.constFind(field); it != m_enter.constEnd()) {
             const auto action = it.value(); // a copy: the action may replace the table
             action();
         } else {
             focusNext(field);
         }
+        if (alive)
+            selectIfMovedIn(before);
         return true;
     }
     if (combo == Qt::Key_Escape) {
@@ -151,10 +156,27 @@ bool KeyNav::handle(int combo, QWidget* receiver)
     return false;
 }
 
+// Enter that moves into a box selects what the box holds, as Tab does, so typing replaces a
+// value kept from the line before instead of extending it.
+void KeyNav::selectIfMovedIn(QWidget* before)
+{
+    QWidget* now = QApplication::focusWidget();
+    if (!now || now == before || !owns(now))
+        return;
+    if (auto* box = qobject_cast<QLineEdit*>(now); box && !box->isReadOnly())
+        box->selectAll();
+}
+
 void KeyNav::closeWindow()
 {
     if (!m_window)
         return;
+    // A window of its own (a dialog) closes itself only: its parent chain leads into the frame
+    // of the window that opened it, which must stay open under it.
+    if (m_window->isWindow()) {
+        m_window->close();
+        return;
+    }
     for (QWidget* p = m_window->parentWidget(); p; p = p->parentWidget()) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
             sub->close();

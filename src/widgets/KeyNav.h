@@ -9,8 +9,10 @@
 
 // The keys of one window, seen before its controls:
 // - Enter (Return or keypad Enter) moves along a declared chain of fields, unless the field has
-//   its own Enter action (open a picker when empty, run a command, add the line ...);
-// - Esc closes the window (its MDI sub-window when it lives in one) unless told otherwise;
+//   its own Enter action (open a picker when empty, run a command, add the line ...); a text or
+//   number box that Enter moves into has its text selected, as after Tab;
+// - Esc closes the window (its MDI sub-window when it lives in one; a dialog only itself)
+//   unless told otherwise;
 // - F5..F12 (or any key) as shortcuts of this window only: they fire while focus is in this
 //   window, so two entry windows in one frame never run each other's commands.
 // Pop-ups (a combo box's list, a calendar) are windows of their own and keep their keys.
@@ -46,6 +48,7 @@ private:
     bool handles(int combo, QWidget* receiver) const;
     bool handle(int combo, QWidget* receiver);
     void closeWindow();
+    void selectIfMovedIn(QWidget* before);
 
     QPointer<QWidget> m_window;
     QList<QPointer<QWidget>> m_chain;

@@ -1,14 +1,15 @@
 #include "widgets/NumberEdit.h"
 
+#include "core/NumberText.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QValidator>
 
 namespace {
 
-// Digits, at most one '.', and a leading '-' when negatives are allowed (full-width forms are
-// turned into these). Partial forms ("",
-// "-", ".", "7.") are acceptable while typing; leaving the box tidies them.
+// The number boxes' rule (NumberText::accept); partial forms ("", "-", ".", "7.") are
+// acceptable while typing, leaving the box tidies them.
 class NumberValidator : public QValidator
 {
 public:
@@ -19,36 +20,11 @@ public:
 
     State validate(QString& input, int&) const override
     {
-        // A Chinese input method in full-width mode types "１２。５": read it as "12.5".
-        for (QChar& c : input) {
-            const char16_t u = c.unicode();
-            if (u >= 0xFF10 && u <= 0xFF19)
-                c = QChar(u'0' + (u - 0xFF10));
-            else if (u == 0xFF0E || u == 0x3002)
-                c = u'.';
-            else if (u == 0xFF0D)
-                c = u'-';
-        }
-        int i = 0;
-        if (m_allowNegative && input.startsWith(u'-'))
-            i = 1;
-        bool dot = false;
-        int wholeDigits = 0;
-        for (; i < input.size(); ++i) {
-            const QChar c = input.at(i);
-            if (c == u'.') {
-                if (dot)
-                    return Invalid;
-                dot = true;
-            } else if (c >= u'0' && c <= u'9') {
-                if (!dot)
-                    ++wholeDigits;
-            } else {
-                return Invalid;
-            }
-        }
-        // Twelve whole digits keep any value far inside the range of Decimal4 (and of its products).
-        return wholeDigits > 12 ? Invalid : Acceptable;
+        const auto accepted = NumberText::accept(input, m_allowNegative);
+        if (!accepted)
+            return Invalid;
+        input = *accepted;
+        return Acceptable;
     }
 
 private:

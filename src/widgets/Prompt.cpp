@@ -1,11 +1,29 @@
 #include "widgets/Prompt.h"
 
+#include <QApplication>
+
 namespace {
+
+// A message belongs to the window it is about: without a parent it stands over the active
+// window, so the window manager treats it as that window's dialog (no minimise or maximise
+// box, kept above it).
+QWidget* ownerOf(QWidget* parent)
+{
+    return parent ? parent : QApplication::activeWindow();
+}
+
+Qt::WindowFlags messageFlags()
+{
+    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+           | Qt::WindowCloseButtonHint;
+}
+
 void show(QMessageBox::Icon icon, const QString& caption, const QString& text, QWidget* parent)
 {
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, ownerOf(parent), messageFlags());
     box.exec();
 }
+
 } // namespace
 
 void MessageBoxPrompt::info(const QString& text, QWidget* parent)
@@ -27,7 +45,7 @@ bool MessageBoxPrompt::ask(const QString& text, Buttons buttons, QWidget* parent
 {
     const auto yes = buttons == Buttons::YesNo ? QMessageBox::Yes : QMessageBox::Ok;
     const auto no = buttons == Buttons::YesNo ? QMessageBox::No : QMessageBox::Cancel;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), text, yes | no, parent);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), text, yes | no, ownerOf(parent), messageFlags());
     box.setDefaultButton(yes);
     return box.exec() == yes;
 }

@@ -3,10 +3,20 @@
 #include "core/Schema.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 // huizhan-cli init and login as a script would run them.
 class TstCliCore : public QObject
@@ -19,20 +29,35 @@ class TstCliCore : public QObject
         QString out;
         QString lastErr;
     };
-    static Run cli(const QStringList& args)
+    static void start(QProcess& p, const QStringList& args, const QString& program = {})
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("HUIZHAN_USER");
         env.remove("HUIZHAN_PASSWORD");
         p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("HUIZHAN_CLI"), args);
+        if (program.isEmpty())
+            p.start(qEnvironmentVariable("HUIZHAN_CLI"), args);
+        else
+            p.start(program, args);
+    }
+    static Run finish(QProcess& p)
+    {
         if (!p.waitForFinished(30000))
             return {-1, {}, "timeout"};
         const QStringList err =
             QString::fromUtf8(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 err.isEmpty() ? QString() : err.last()};
+    }
+    static Run cli(const QStringList& args)
+    {
+        QProcess p;
+        start(p, args);
+        return finish(p);
+    }
+    static QStringList admin(const QString& db)
+    {
+        return {"--db", db, "--user", Operators::Administrator, "--password", "888", "--today", "2026-12-12"};
     }
     static QByteArray digest(const QString& path)
     {
@@ -43,7 +68,7 @@ class TstCliCore : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(QFileInfo(qEnvironmentVariable("HUIZHAN_CLI")).isExecutable()); }
+    void initTestCase() { REQUIRE_CLI(); }
 
     void initCreatesThenRefusesAnExistingFile()
     {
@@ -108,6 +133,151 @@ private slots:
             QCOMPARE(r.out, QStringLiteral("零售开单\n显示库存价格\n"));
         else
             QCOMPARE(r.lastErr, message);
+    }
+
+    // Another copy holding the database: a command waits for it, up to the busy timeout, and is
+    // then refused with a Chinese sentence as the last line (not the statement that failed).
+    void busyDatabaseIsWaitedForThenRefused()
+    {
+        TestDb t;
+        {
+            WriteTransaction hold(t.db());
+            Query(t.db(), "INSERT INTO lb (lb) VALUES ('占用')").exec();
+            QProcess p;
+            start(p, admin(t.path()) + QStringList{"add", "lb", "lb=水泥"});
+            QThread::msleep(1000);
+            hold.commit();
+            const Run r = finish(p);
+            QCOMPARE(r.lastErr, QString());
+            QCOMPARE(r.code, 0);
+        }
+        {
+            WriteTransaction hold(t.db());
+            QElapsedTimer waited;
+            waited.start();
+            QProcess p;
+            start(p, admin(t.path()) + QStringList{"add", "lb", "lb=砂石"});
+            const Run r = finish(p);
+            QCOMPARE(r.lastErr, QStringLiteral("数据库正忙，其他用户正在保存数据，请稍后再试！"));
+            QCOMPARE(r.code, 1);
+            QVERIFY2(waited.elapsed() >= Db::BusyTimeoutMs - 500, qPrintable(QString::number(waited.elapsed())));
+        }
+        QCOMPARE(scalar(t.db(), "SELECT group_concat(lb) FROM lb").toString(), QStringLiteral("占用,水泥"));
+    }
+
+    // Thirty-two copies finishing documents at once: each document is saved whole under its own
+    // number, or (on a machine too loaded to serve them all within the busy timeout) refused
+    // with the sentence and nothing of it written.
+    void parallelCommandsEachLandOrSaySo()
+    {
+        TestDb t;
+        Query(t.db(), "INSERT INTO yg (xm, xb) VALUES ('李四', '男')").exec();
+        Query(t.db(), "INSERT INTO ghs (mc) VALUES ('东方建材')").exec();
+        Query(t.db(), "INSERT INTO sp (lb, txm, ppgg, dw, jj) VALUES ('水泥', 'SN', '水泥', '包', 100000)").exec();
+        const QString json = t.dir() + "/doc.json";
+        QFile f(json);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"jsr":"李四","ghs":"东方建材","lines":[{"txm":"SN","sl":"2"}]})");
+        f.close();
+        constexpr int copies = 32;
+        std::vector<std::unique_ptr<QProcess>> ps;
+        {
+            // All of them start while the database is held, so they queue for it together.
+            WriteTransaction hold(t.db());
+            for (int i = 0; i < copies; ++i) {
+                ps.push_back(std::make_unique<QProcess>());
+                start(*ps.back(), admin(t.path()) + QStringList{"doc", "finish", "purchase", json});
+            }
+            QThread::msleep(500);
+        }
+        int saved = 0;
+        QSet<QString> numbers;
+        for (auto& p : ps) {
+            const Run r = finish(*p);
+            if (r.code == 0) {
+                ++saved;
+                numbers.insert(r.out.trimmed());
+            } else {
+                QCOMPARE(r.lastErr, QStringLiteral("数据库正忙，其他用户正在保存数据，请稍后再试！"));
+                QCOMPARE(r.code, 1);
+            }
+        }
+        if (saved < copies)
+            qInfo("%d of %d refused as busy", copies - saved, copies);
+        QCOMPARE(numbers.size(), saved);
+        QCOMPARE(scalar(t.db(), "SELECT count(*) FROM cgglz WHERE shbj = '已审核'").toInt(), saved);
+        QCOMPARE(scalar(t.db(), "SELECT count(*) FROM cgglc").toInt(), saved);
+        QCOMPARE(scalar(t.db(), "SELECT count(*) FROM cgglc WHERE bj <> 'yz'").toInt(), 0);
+        QCOMPARE(scalar(t.db(), "SELECT kcsl FROM sp").toLongLong(), qint64(saved) * 2 * 10000);
+    }
+
+    // A file that carries our mark but not our tables is refused like any foreign file, and
+    // left exactly as it was.
+    void foreignFileWithOurMarkIsLeftAlone()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ZRQData1.mdb");
+        {
+            QSqlDatabase s = QSqlDatabase::addDatabase("QSQLITE", "mark");
+            s.setDatabaseName(path);
+            QVERIFY(s.open());
+            QSqlQuery(s).exec(QStringLiteral("PRAGMA application_id=%1").arg(Db::ApplicationId));
+            s.close();
+        }
+        QSqlDatabase::removeDatabase("mark");
+        const QByteArray before = digest(path);
+        const Run r = cli(admin(path) + QStringList{"login"});
+        QCOMPARE(r.lastErr, QStringLiteral("数据库文件丢失，软件无法运行，请重新复制本软件！"));
+        QCOMPARE(r.code, 1);
+        QCOMPARE(digest(path), before);
+        QVERIFY(!QFile::exists(path + "-wal"));
+    }
+
+    // A database the user may read but not write: the folder (where SQLite keeps its journal
+    // files) or the file itself. The tests run as root, whom permissions do not stop, so the
+    // command then runs as the unprivileged user "nobody".
+    void databaseThatCannotBeWritten_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("folder") << 0555 << 0644 << "数据库文件所在的文件夹不能写入，软件无法运行，请检查该文件夹的权限！";
+        QTest::newRow("file") << 0777 << 0444 << "数据库文件不能写入，软件无法运行，请检查该文件的权限！";
+    }
+    void databaseThatCannotBeWritten()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(int, fileMode);
+        QFETCH(QString, message);
+        QString runAs;
+        QStringList prefix;
+        if (::geteuid() == 0) {
+            runAs = QStandardPaths::findExecutable("setpriv");
+            if (runAs.isEmpty())
+                QSKIP("running as root without setpriv: no user whom permissions stop");
+            prefix = {"--reuid=65534", "--regid=65534", "--clear-groups", "--", qEnvironmentVariable("HUIZHAN_CLI")};
+        }
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("共享");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + "/ZRQData1.mdb";
+        QCOMPARE(cli({"--db", path, "init"}).code, 0);
+        const QByteArray before = digest(path);
+        auto mode = [](const QString& p, int m) { return ::chmod(QFile::encodeName(p).constData(), mode_t(m)) == 0; };
+        QVERIFY(mode(dir.path(), 0755) && mode(path, fileMode) && mode(folder, folderMode));
+        QProcess p;
+        start(p, prefix + admin(path) + QStringList{"login"}, runAs);
+        const Run r = finish(p);
+        QVERIFY(mode(folder, 0755) && mode(path, 0644));
+        QCOMPARE(r.lastErr, message);
+        QCOMPARE(r.code, 1);
+        QCOMPARE(digest(path), before);
+        // The decision the desktop program takes too.
+        if (::geteuid() != 0) {
+            QVERIFY(mode(path, fileMode) && mode(folder, folderMode));
+            QCOMPARE(Db::openRefusal(Db::writeAccess(path)), message);
+            QVERIFY(mode(folder, 0755) && mode(path, 0644));
+        }
     }
 
     void loginWithoutDatabase()

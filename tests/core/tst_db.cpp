@@ -1,8 +1,10 @@
 #include "TestDb.h"
 #include "core/Db.h"
+#include "core/NameOrder.h"
 #include "core/Operators.h"
 #include "core/Schema.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QMap>
 #include <QSqlRecord>
@@ -122,6 +124,36 @@ private slots:
         QVERIFY(scalar(t.db(), "SELECT yhmm FROM yhsz").toString() != "888");
     }
 
+    // The stored hash is compared to its last byte: a hash that differs only there fails.
+    void passwordCheckComparesTheWholeHash()
+    {
+        const QString stored = Operators::hashPassword("888");
+        QVERIFY(Operators::verifyPassword(stored, "888"));
+        QVERIFY(!Operators::verifyPassword(stored, "888 "));
+        QVERIFY(!Operators::verifyPassword(stored, ""));
+        QStringList parts = stored.split('$');
+        QByteArray key = QByteArray::fromBase64(parts[3].toLatin1());
+        key[key.size() - 1] = char(key.at(key.size() - 1) ^ 1);
+        parts[3] = QString::fromLatin1(key.toBase64());
+        QVERIFY(!Operators::verifyPassword(parts.join('$'), "888"));
+        key.chop(1); // a shorter hash is no prefix match either
+        parts[3] = QString::fromLatin1(key.toBase64());
+        QVERIFY(!Operators::verifyPassword(parts.join('$'), "888"));
+    }
+
+    // Setting rights replaces them: a shorter list leaves exactly that list.
+    void setRightsReplacesTheList()
+    {
+        TestDb t;
+        Operators::addOperator(t.db(), "小王", "pw");
+        Operators::setRights(t.db(), "小王", {"零售开单", "批发开单", "财务管理"});
+        Operators::setRights(t.db(), "小王", {"批发开单"});
+        QCOMPARE(Operators::rightsOf(t.db(), "小王"), QSet<QString>{"批发开单"});
+        Operators::setRights(t.db(), "小王", {});
+        QVERIFY(Operators::rightsOf(t.db(), "小王").isEmpty());
+        QCOMPARE(Operators::rightsOf(t.db(), Operators::Administrator).size(), 12); // others untouched
+    }
+
     void openRefusesMissingAndForeignFiles()
     {
         TestDb t;
@@ -210,6 +242,108 @@ private slots:
         while (q.next())
             found << q.text("mc");
         QCOMPARE(found, QStringList{name});
+    }
+
+    // Name order is pinyin order in SQL as in the grid's title click (which sorts by
+    // NameOrder::sortKey): 安 an, 钢 gang, 李 li, 王 wang, 张 zhang, whatever their code points.
+    void namesSortInPinyinOrder()
+    {
+        TestDb t;
+        const QStringList names{"张记五金", "王牌涂料", "钢管", "安全网", "李氏瓷砖", "PVC管", "pvc弯头",
+                                "长城板", "１号砂", "2号砂", "O'Brien阀", "", "瓷砖", "Ａ级板"};
+        for (const QString& n : names)
+            Query(t.db(), "INSERT INTO sp (ppgg) VALUES (?)").add(n).exec();
+        Query q(t.db(), "SELECT ppgg FROM sp ORDER BY " + t.db().nameOrder("ppgg") + ", id");
+        q.exec();
+        QStringList bySql;
+        while (q.next())
+            bySql << q.text("ppgg");
+        QStringList han;
+        for (const QString& n : bySql)
+            if (QStringList{"张记五金", "王牌涂料", "钢管", "安全网", "李氏瓷砖"}.contains(n))
+                han << n;
+        QCOMPARE(han, QStringList({"安全网", "钢管", "李氏瓷砖", "王牌涂料", "张记五金"}));
+        QStringList byKey = names;
+        std::stable_sort(byKey.begin(), byKey.end(), [](const QString& a, const QString& b) {
+            return NameOrder::sortKey(a) < NameOrder::sortKey(b);
+        });
+        QCOMPARE(bySql, byKey);
+        for (int i = 1; i < bySql.size(); ++i)
+            QVERIFY(NameOrder::compare(bySql.at(i - 1), bySql.at(i)) <= 0);
+    }
+
+    // The list in name order reads along an index instead of sorting every row first; the
+    // index belongs to the version of the order's rules it was built under, and a file opened
+    // under other rules gets it rebuilt.
+    void nameOrderReadsAnIndexOfItsVersion()
+    {
+        TestDb t;
+        auto plan = [&t] {
+            Query q(t.db(), "EXPLAIN QUERY PLAN SELECT * FROM sp ORDER BY " + t.db().nameOrder("ppgg"));
+            q.exec();
+            QString out;
+            while (q.next())
+                out += q.value(3).toString() + "\n";
+            return out;
+        };
+        QVERIFY2(!plan().contains("TEMP B-TREE"), qPrintable(plan()));
+        auto nameIndexes = [&t] {
+            Query q(t.db(), "SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE '%COLLATE%' ORDER BY name");
+            q.exec();
+            QStringList out;
+            while (q.next())
+                out << q.text("name");
+            return out;
+        };
+        const QStringList current = nameIndexes();
+        QCOMPARE(current.size(), 1);
+        QVERIFY(current.first().endsWith(NameOrder::version()));
+        // As if built under older rules.
+        t.db().exec("DROP INDEX \"" + current.first() + "\"");
+        t.db().exec("CREATE INDEX sp_ppgg_hanzi_1_0_0_0 ON sp (ppgg COLLATE hanzi)");
+        QCOMPARE(t.db().open(t.path()), Db::OpenResult::Ok);
+        QCOMPARE(nameIndexes(), current);
+        QVERIFY2(!plan().contains("TEMP B-TREE"), qPrintable(plan()));
+    }
+
+    // A file with our application id but not our tables is refused before anything is written
+    // to it: not even the journal mode changes, and no journal files appear beside it.
+    void openLeavesAForeignFileAsItWas_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("no tables") << QStringList{};
+        QTest::newRow("some tables") << QStringList{"CREATE TABLE yhsz (yhmc TEXT, yhmm TEXT)",
+                                                    "CREATE TABLE sp (ppgg TEXT)"};
+    }
+    void openLeavesAForeignFileAsItWas()
+    {
+        QFETCH(QStringList, statements);
+        TestDb t;
+        const QString path = t.dir() + "/ours-in-name-only.mdb";
+        {
+            QSqlDatabase s = QSqlDatabase::addDatabase("QSQLITE", "idonly");
+            s.setDatabaseName(path);
+            QVERIFY(s.open());
+            QSqlQuery(s).exec(QStringLiteral("PRAGMA application_id=%1").arg(Db::ApplicationId));
+            for (const QString& sql : statements)
+                QVERIFY(QSqlQuery(s).exec(sql));
+            s.close();
+        }
+        QSqlDatabase::removeDatabase("idonly");
+        QVERIFY(Db::isOurDatabase(path));
+        auto digest = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                               : QByteArray();
+        };
+        const QByteArray before = digest();
+        Db db;
+        QCOMPARE(db.open(path), Db::OpenResult::Foreign);
+        QVERIFY(!db.isOpen());
+        QCOMPARE(digest(), before);
+        QVERIFY(!QFile::exists(path + "-wal"));
+        QVERIFY(!QFile::exists(path + "-shm"));
+        QCOMPARE(Db::openRefusal(Db::OpenResult::Foreign), QStringLiteral("数据库文件丢失，软件无法运行，请重新复制本软件！"));
     }
 
     void numbersAreExactTenThousandths()

@@ -56,14 +56,41 @@ private slots:
         QTest::newRow("zero") << "0" << "0.00";
         QTest::newRow("tiny negative") << "-0.004" << "0.00";
         QTest::newRow("12.3456") << "12.3456" << "12.35";
+        QTest::newRow("12.3449 down") << "12.3449" << "12.34";
+        QTest::newRow("-7.0051 away") << "-7.0051" << "-7.01";
         QTest::newRow("whole") << "100" << "100.00";
     }
     void round2()
     {
         QFETCH(QString, text);
         QFETCH(QString, fixed2);
-        QCOMPARE(Decimal4::parse(text)->toFixed2(), fixed2);
-        QCOMPARE(Decimal4::parse(text)->round2().toFixed2(), fixed2);
+        const Decimal4 v = *Decimal4::parse(text);
+        // The rounded value itself, not its display: no sub-cent digits may be left over.
+        QCOMPARE(v.round2().raw(), Decimal4::parse(fixed2)->raw());
+        QCOMPARE(v.toFixed2(), fixed2);
+    }
+
+    // Products hold four decimals, ties to even; never truncated, never half up.
+    void product_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<qint64>("raw");
+        QTest::newRow("0.0003 x 0.5 = 0.00015 up to even") << "0.0003" << "0.5" << qint64(2);
+        QTest::newRow("0.0009 x 0.1 = 0.00009 up") << "0.0009" << "0.1" << qint64(1);
+        QTest::newRow("0.0005 x 0.5 = 0.00025 down to even") << "0.0005" << "0.5" << qint64(2);
+        QTest::newRow("0.125 x 0.01 = 0.00125 down to even") << "0.125" << "0.01" << qint64(12);
+        QTest::newRow("-0.0003 x 0.5 mirrors") << "-0.0003" << "0.5" << qint64(-2);
+        QTest::newRow("-0.0009 x 0.1 mirrors") << "-0.0009" << "0.1" << qint64(-1);
+        QTest::newRow("3 x 2.35 exact") << "3" << "2.35" << qint64(70500);
+    }
+    void product()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(qint64, raw);
+        QCOMPARE((*Decimal4::parse(a) * *Decimal4::parse(b)).raw(), raw);
+        QCOMPARE((*Decimal4::parse(b) * *Decimal4::parse(a)).raw(), raw);
     }
 
     // The typed text is rounded itself: no double rounding through four decimals.
@@ -92,7 +119,6 @@ private slots:
         for (int i = 0; i < 10; ++i)
             sum += d("0.1");
         QCOMPARE(sum, d("1"));
-        QCOMPARE((d("3") * d("2.35")).toFixed2(), QString("7.05"));
         QCOMPARE((d("160") / d("15")).toPlain(), QString("10.6667"));
         QCOMPARE((d("124") / d("12")).toPlain(), QString("10.3333"));
         QCOMPARE((d("64") / d("7")).toFixed2(), QString("9.14"));
@@ -100,7 +126,6 @@ private slots:
         QCOMPARE((d("0.0001") / d("2")).raw(), qint64(0));
         QCOMPARE((d("0.0003") / d("2")).raw(), qint64(2));
         QCOMPARE((d("-0.0003") / d("2")).raw(), qint64(-2));
-        QCOMPARE((d("0.125") * d("0.01")).raw(), qint64(12)); // 0.00125 -> 0.0012
         QCOMPARE((d("-1") / d("3")).toPlain(), QString("-0.3333"));
     }
 

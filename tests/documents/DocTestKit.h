@@ -41,15 +41,15 @@ inline qint64 addGoods(Db& db, const Goods& g)
     return q.lastInsertId();
 }
 
-// "kcsl kcje kcjg" of the first goods row with this code, in plain form.
+// "kcsl kcje kcjg" of the first goods row with this code, exactly as stored.
 inline QString stock(const Db& db, const QString& txm)
 {
     Query q(db, "SELECT kcsl, kcje, kcjg FROM sp WHERE txm=? ORDER BY id");
     q.add(txm).exec();
     if (!q.next())
         return "none";
-    return QStringLiteral("%1 %2 %3").arg(q.number("kcsl").toPlain(), q.number("kcje").toFixed2(),
-                                          q.number("kcjg").toFixed2());
+    return QStringLiteral("%1 %2 %3").arg(q.number("kcsl").toPlain(), exact2(q.number("kcje")),
+                                          exact2(q.number("kcjg")));
 }
 
 inline qint64 count(const Db& db, const QString& sql, const QVariantList& args = {})

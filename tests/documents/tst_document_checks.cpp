@@ -25,6 +25,8 @@ private slots:
                                        << "经办人不可为空！" << "jsr";
         QTest::newRow("supplier blank") << "purchase" << hold << "李四" << "" << 1 << "10" << "0" << ""
                                         << "厂商不可为空！" << "ghs";
+        QTest::newRow("supplier of spaces") << "purchase" << finish << "李四" << "   " << 1 << "10" << "0" << ""
+                                            << "厂商不可为空！" << "ghs";
         QTest::newRow("customer blank") << "retail" << finish << "李四" << "" << 1 << "10" << "0" << ""
                                         << "客户不可为空！" << "kh";
         QTest::newRow("reason blank") << "movement" << finish << "李四" << "" << 1 << "10" << "0" << ""
@@ -47,6 +49,14 @@ private slots:
                                                      << "-1" << "" << "付款单据，抹零额不可为负数！" << "yhe";
         QTest::newRow("payment, write-off above total") << "purchase" << finish << "李四" << "东方" << 1 << "100"
                                                         << "101" << "" << "付款单据，抹零额不可大于总金额！" << "yhe";
+        QTest::newRow("payment, write-off equal to the total") << "purchase" << finish << "李四" << "东方" << 1
+                                                               << "100" << "100" << "" << "" << "";
+        QTest::newRow("payment, write-off of three decimals checked at two") << "purchase" << finish << "李四"
+                                                                             << "东方" << 1 << "10" << "10.004"
+                                                                             << "" << "" << "";
+        QTest::newRow("payment, 0.505 rounds up past the total") << "purchase" << finish << "李四" << "东方" << 1
+                                                                 << "0.5" << "0.505" << "" << "付款单据，抹零额不可大于总金额！"
+                                                                 << "yhe";
         QTest::newRow("payment, negative paid") << "purchase" << finish << "李四" << "东方" << 1 << "100" << "0"
                                                 << "-1" << "付款单据，实付额不可为负数！" << "sfe";
         QTest::newRow("payment, paid above payable") << "purchase" << finish << "李四" << "东方" << 1 << "100.5"
@@ -56,6 +66,13 @@ private slots:
                                                                    << "100.5" << "0.5" << "60" << "" << "";
         QTest::newRow("refund -100/-0.5/-99.5 passes") << "purchase" << finish << "李四" << "东方" << 1 << "-100"
                                                        << "-0.5" << "-99.5" << "" << "";
+        QTest::newRow("refund, write-off equal to the total") << "purchase" << finish << "李四" << "东方" << 1
+                                                              << "-50" << "-50" << "" << "" << "";
+        QTest::newRow("refund, write-off of three decimals checked at two") << "retail" << finish << "李四"
+                                                                            << "散客" << 1 << "-10" << "-10.004"
+                                                                            << "" << "" << "";
+        QTest::newRow("receipt, write-off equal to the total") << "wholesale" << finish << "李四" << "甲公司" << 1
+                                                               << "35.5" << "35.5" << "" << "" << "";
         QTest::newRow("refund paid -120") << "purchase" << finish << "李四" << "东方" << 1 << "-100" << "-0.5"
                                           << "-120" << "退款单据，实付额不可小于应付额！" << "sfe";
         QTest::newRow("refund paid positive") << "purchase" << finish << "李四" << "东方" << 1 << "-50" << "0"

@@ -14,7 +14,7 @@ class TestStaging : public QObject
     {
         QStringList out;
         for (const DocumentLine& l : ls)
-            out << QString("%1 %2x%3=%4").arg(l.txm, l.sl.toPlain(), l.jg.toFixed2(), l.je.toFixed2());
+            out << QString("%1 %2x%3=%4").arg(l.txm, l.sl.toPlain(), exact2(l.jg), exact2(l.je));
         return out;
     }
 
@@ -178,6 +178,33 @@ private slots:
         QCOMPARE(startDocument(t.db(), P, clock).detail, QString("CGD20261212001"));
     }
 
+    // A finished document's lines stay as posted: adding, changing or deleting one is refused
+    // and writes nothing.
+    void finishedDocumentKeepsItsLines_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("purchase") << "purchase";
+        QTest::newRow("retail") << "retail";
+        QTest::newRow("movement") << "movement";
+    }
+    void finishedDocumentKeepsItsLines()
+    {
+        QFETCH(QString, kind);
+        TestDb t;
+        const DocumentKind& k = *DocumentKind::byCode(kind);
+        addGoods(t.db(), {"G1", "钢管", "根", "10", "100", "10", "10", "10", "10"});
+        const Outcome r = document(t.db(), k, clock, {{"G1", "2", nullptr}});
+        QVERIFY2(r.ok, qPrintable(r.message));
+        const QList<DocumentLine> before = allLines(t.db(), k, r.detail);
+        QCOMPARE(before.size(), 1);
+        const QString finished("本单据已经审核，不可修改！");
+        QCOMPARE(addLine(t.db(), k, r.detail, {"G1", "钢管", "根", d("1"), d("10"), d("10")}).message, finished);
+        QCOMPARE(changeLine(t.db(), k, before[0].id, d("5"), d("1")).message, finished);
+        QCOMPARE(deleteLine(t.db(), k, before[0].id).message, finished);
+        QCOMPARE(lineTexts(allLines(t.db(), k, r.detail)), lineTexts(before));
+        QCOMPARE(allLines(t.db(), k, r.detail)[0].bj, QString("yz"));
+    }
+
     // The line editor on sales lines keeps the cost price and recomputes cost and profit;
     // movement lines keep their price.
     void lineEditor()
@@ -187,8 +214,8 @@ private slots:
         const qint64 id = addLine(t.db(), R, dh, {"A", "水泥", "包", d("1"), d("10"), d("6")}).detail.toLongLong();
         QVERIFY(changeLine(t.db(), R, id, d("-2"), d("9.999")).ok);
         const DocumentLine l = documentLines(t.db(), R, dh, false).first();
-        QCOMPARE(QString("%1 %2 %3 %4 %5").arg(l.sl.toPlain(), l.jg.toFixed2(), l.je.toFixed2(), l.cbje.toFixed2(),
-                                               l.maoli.toFixed2()),
+        QCOMPARE(QString("%1 %2 %3 %4 %5").arg(l.sl.toPlain(), exact2(l.jg), exact2(l.je), exact2(l.cbje),
+                                               exact2(l.maoli)),
                  QString("-2 10.00 -20.00 -12.00 -8.00"));
         QCOMPARE(changeLine(t.db(), R, id, d("0"), d("1")).message, QString("数量不可为零！"));
 

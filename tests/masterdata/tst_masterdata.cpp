@@ -117,7 +117,8 @@ private slots:
         QTest::newRow("one decimal stays") << "12.3" << "12.3";
         QTest::newRow("half away from zero") << "1.005" << "1.01";
         QTest::newRow("empty is zero") << "" << "0";
-        QTest::newRow("spaces") << " 8 " << "8";
+        QTest::newRow("lone point is zero") << "." << "0";
+        QTest::newRow("full-width digits") << "１２。５" << "12.5";
     }
     void goodsNumbers()
     {
@@ -153,16 +154,55 @@ private slots:
                  QString("3.7")); // 3.33 × 1.11 = 3.6963
     }
 
+    // What the dialog's number boxes would not take: only digits and one point, no minus.
+    void goodsNotANumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("two points") << "1.2.3" << "零售单价必须是数字！";
+        QTest::newRow("spaces") << " 8 " << "零售单价必须是数字！";
+        QTest::newRow("plus sign") << "+5" << "零售单价必须是数字！";
+        QTest::newRow("thirteen whole digits") << "1234567890123" << "零售单价必须是数字！";
+        QTest::newRow("minus") << "-1" << "零售单价不可为负数！";
+        QTest::newRow("lone minus") << "-" << "零售单价不可为负数！";
+    }
     void goodsNotANumber()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
         TestDb t;
         Texts v = article("瓷砖", "CZ", "片");
-        v["xjls"] = "1.2.3";
+        v["xjls"] = typed;
         const Outcome r = Goods::add(t.db(), v);
         QVERIFY(!r.ok);
         QCOMPARE(r.field, QString("xjls"));
-        QVERIFY(r.message.contains("零售单价"));
+        QCOMPARE(r.message, message);
         QCOMPARE(scalar(t.db(), "SELECT count(*) FROM sp").toInt(), 0);
+    }
+
+    // An edit keeps the sign of a stock driven below zero, as the dialog's box does, and takes
+    // no minus where the stored value has none.
+    void goodsEditTakesMinusOnlyWhereStoredNegative()
+    {
+        TestDb t;
+        const qint64 id = Goods::add(t.db(), article("瓷砖", "CZ", "片")).detail.toLongLong();
+        t.db().exec(QStringLiteral("UPDATE sp SET kcsl = -30000 WHERE id = %1").arg(id));
+        QVERIFY(Goods::update(t.db(), id, {{"kcsl", "-5"}}).ok);
+        QCOMPARE(scalar(t.db(), "SELECT kcsl FROM sp").toLongLong(), -50000);
+        const Outcome r = Goods::update(t.db(), id, {{"jj", "-1"}});
+        QCOMPARE(r.message, QString("采购单价不可为负数！"));
+    }
+
+    // Without a code the name's simple code is taken, as the dialog fills the code box.
+    void goodsCodeFromName()
+    {
+        TestDb t;
+        const Outcome r = Goods::add(t.db(), {{"lb", "管材"}, {"ppgg", " PVC管 20mm"}, {"dw", "根"}});
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(scalar(t.db(), "SELECT txm FROM sp").toString(), QString("PVCG 20MM"));
+        // A code given empty is still refused.
+        QCOMPARE(Goods::add(t.db(), {{"lb", "管材"}, {"ppgg", "钢管"}, {"txm", ""}, {"dw", "根"}}).message,
+                 Goods::Msg::EmptyCode);
     }
 
     void goodsDuplicateTriple()
@@ -213,7 +253,8 @@ private slots:
         QTest::addColumn<QString>("ppgg");
         QTest::addColumn<int>("stock");
         QTest::addColumn<QStringList>("found");
-        const QStringList all{"100%纯铜", "O'Brien阀", "PVC管", "瓷砖_白", "瓷砖a白"};
+        // Name order is pinyin order: 瓷 (ci) stands among the C words, before O and P.
+        const QStringList all{"100%纯铜", "瓷砖_白", "瓷砖a白", "O'Brien阀", "PVC管"};
         QTest::newRow("everything") << "" << "" << "" << 0 << all;
         QTest::newRow("quote") << "" << "" << "'" << 0 << QStringList{"O'Brien阀"};
         QTest::newRow("percent") << "" << "" << "%" << 0 << QStringList{"100%纯铜"};
@@ -222,7 +263,7 @@ private slots:
         QTest::newRow("category part") << "五" << "" << "" << 0
                                        << QStringList{"100%纯铜", "O'Brien阀"};
         QTest::newRow("code part") << "" << "C" << "" << 0
-                                   << QStringList{"100%纯铜", "PVC管", "瓷砖_白", "瓷砖a白"};
+                                   << QStringList{"100%纯铜", "瓷砖_白", "瓷砖a白", "PVC管"};
         QTest::newRow("stock above zero") << "" << "" << "" << 1 << QStringList{"PVC管"};
         QTest::newRow("stock zero") << "" << "" << "" << 2
                                     << QStringList{"100%纯铜", "瓷砖_白", "瓷砖a白"};
@@ -249,7 +290,7 @@ private slots:
         add("瓷砖材料", "瓷砖_白", "CZ_B", "0");
         add("瓷砖材料", "瓷砖a白", "CZAB", "0");
         const auto f = Goods::where({lb, txm, ppgg, Goods::StockFilter(stock)});
-        QCOMPARE(names(t.db(), Goods::listSql(f), f, "ppgg"), found);
+        QCOMPARE(names(t.db(), Goods::listSql(t.db(), f), f, "ppgg"), found);
     }
 
     void goodsQueryLeavesOutEmptyFieldsButTheTreeRootDoesNot()
@@ -258,11 +299,11 @@ private slots:
         QVERIFY(Goods::add(t.db(), article("PVC管", "PVCG", "根")).ok);
         t.db().exec("INSERT INTO sp (lb, ppgg, txm, dw) VALUES ('', '导入的商品', 'DR', '个')");
         const auto f = Goods::where({});
-        QCOMPARE(names(t.db(), Goods::listSql(f), f, "ppgg"), QStringList{"PVC管"});
+        QCOMPARE(names(t.db(), Goods::listSql(t.db(), f), f, "ppgg"), QStringList{"PVC管"});
         const auto root = Goods::categoryWhere({});
-        QCOMPARE(names(t.db(), Goods::listSql(root), root, "ppgg").size(), 2);
+        QCOMPARE(names(t.db(), Goods::listSql(t.db(), root), root, "ppgg").size(), 2);
         const auto cat = Goods::categoryWhere("管材");
-        QCOMPARE(names(t.db(), Goods::listSql(cat), cat, "ppgg"), QStringList{"PVC管"});
+        QCOMPARE(names(t.db(), Goods::listSql(t.db(), cat), cat, "ppgg"), QStringList{"PVC管"});
     }
 
     void goodsTotals()

@@ -51,11 +51,7 @@ class TestMasterDataCli : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        if (qEnvironmentVariable("HUIZHAN_CLI").isEmpty())
-            QSKIP("HUIZHAN_CLI not set");
-    }
+    void initTestCase() { REQUIRE_CLI(); }
 
     void addAndListGoods()
     {
@@ -87,6 +83,30 @@ private slots:
         QCOMPARE(cli(t, {"list", "sp", "nosuch=1"}).code, 2);
         QCOMPARE(cli(t, {"list", "nosuch"}).code, 2);
         QCOMPARE(cli(t, {"add", "sp", "lb=a", "ppgg=b", "txm=c", "dw=d", "colour=red"}).code, 1);
+    }
+
+    // The goods dialog's rules: the code follows the name unless one is given, and its number
+    // boxes take neither a minus nor anything but digits and one point.
+    void addGoodsAsTheDialog()
+    {
+        TestDb t;
+        Run r = cli(t, {"add", "sp", "lb=管材", "ppgg=PVC管 20mm", "dw=根"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(column(cli(t, {"list", "sp"}).out, "txm"), QStringList{"PVCG 20MM"});
+        r = cli(t, {"add", "sp", "lb=管材", "ppgg=钢管", "dw=根", "jj=-1"});
+        QCOMPARE(r.lastError, QString("采购单价不可为负数！"));
+        QCOMPARE(r.code, 1);
+        r = cli(t, {"add", "sp", "lb=管材", "ppgg=钢管", "dw=根", "kcsl=+5"});
+        QCOMPARE(r.lastError, QString("库存数量必须是数字！"));
+        QCOMPARE(cli(t, {"add", "yg", "xm=赵六", "jbgz=-100"}).lastError, QString("基本工资不可为负数！"));
+        QCOMPARE(column(cli(t, {"list", "sp"}).out, "id"), QStringList{"1"});
+        // A name of control characters only is empty.
+        r = cli(t, {"add", "yg", "xm=\t\x01\x7f"});
+        QCOMPARE(r.lastError, QString("姓名不可为空！"));
+        r = cli(t, {"add", "ghs", "mc=\x1b"});
+        QCOMPARE(r.lastError, QString("名称不可为空！"));
+        QCOMPARE(cli(t, {"add", "yg", "xm=王五\x07"}).code, 0);
+        QCOMPARE(column(cli(t, {"list", "yg"}).out, "xm"), QStringList{"王五"});
     }
 
     void quotesAndPercentSurvive()

@@ -1,3 +1,4 @@
+#include "TestDb.h"
 #include "masterdata/HanZiSimpleCode.h"
 
 #include <QFile>
@@ -62,6 +63,7 @@ private slots:
         QTest::newRow("GBK extension hanzi") << "堃" << "K";
         QTest::newRow("last GB 2312 hanzi") << "齄" << "Z";
         QTest::newRow("first GB 2312 hanzi") << "啊" << "A";
+        QTest::newRow("first GBK code 0x8140") << "丂" << "K";
     }
     void codes()
     {
@@ -239,6 +241,7 @@ private slots:
                                                  << QByteArray("?");
         QTest::newRow("lead 0xFF has no entry") << QByteArray("\xFF\xA1") << int(MarkMissing)
                                                 << QByteArray("?");
+        QTest::newRow("first double-byte code 0x8140") << QByteArray("\x81\x40") << 0 << QByteArray("K");
         QTest::newRow("zhong guo") << QByteArray("\xD6\xD0\xB9\xFA") << int(KeepAll)
                                    << QByteArray("ZG");
     }
@@ -269,9 +272,8 @@ private slots:
 
     void cli()
     {
+        REQUIRE_CLI();
         const QString cli = qEnvironmentVariable("HUIZHAN_CLI");
-        if (cli.isEmpty())
-            QSKIP("HUIZHAN_CLI not set");
         QProcess p;
         p.start(cli, {"--db", "/nonexistent/none.mdb", "pinyin", "PVC管 20mm"});
         QVERIFY(p.waitForFinished(10000));

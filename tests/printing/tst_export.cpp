@@ -238,6 +238,7 @@ private slots:
     void cliUsage()
     {
         QFETCH(QStringList, args);
+        REQUIRE_CLI();
         TestDb t;
         t.db().close();
         QProcess p;

@@ -1,3 +1,4 @@
+#include "TestDb.h"
 #include "printing/Ntoc.h"
 
 #include <QProcess>
@@ -65,7 +66,13 @@ private slots:
         QTest::newRow("typed rounding") << "1.00499" << true << "壹圆整";
         QTest::newRow("empty") << "  " << false << "小写金额不可为空！";
         QTest::newRow("not a number") << "12a" << false << "小写金额不是有效的数字！";
+        QTest::newRow("largest") << "9999999999999.99" << true
+                                 << "玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖圆玖角玖分";
+        QTest::newRow("largest negative") << "-9999999999999.99" << true
+                                          << "负玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖圆玖角玖分";
         QTest::newRow("too large") << "10000000000000" << false << "小写金额不可大于9999999999999.99！";
+        QTest::newRow("rounds up past the largest") << "9999999999999.995" << false
+                                                    << "小写金额不可大于9999999999999.99！";
     }
     void convertTyped()
     {
@@ -87,6 +94,9 @@ private slots:
         QTest::newRow("10^12") << "1000000000000" << 0 << "壹万亿圆整";
         QTest::newRow("1234567.89") << "1234567.89" << 0 << "壹佰贰拾叁万肆仟伍佰陆拾柒圆捌角玖分";
         QTest::newRow("negative") << "-10.5" << 0 << "负壹拾圆伍角整";
+        QTest::newRow("largest") << "9999999999999.99" << 0
+                                 << "玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖圆玖角玖分";
+        QTest::newRow("too large") << "10000000000000" << 1 << "小写金额不可大于9999999999999.99！";
         QTest::newRow("not a number") << "abc" << 1 << "小写金额不是有效的数字！";
     }
     void cli()
@@ -94,6 +104,7 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(int, exitCode);
         QFETCH(QString, lastLine);
+        REQUIRE_CLI();
         QProcess p;
         p.start(qEnvironmentVariable("HUIZHAN_CLI"), {"ntoc", amount});
         QVERIFY(p.waitForFinished(30000));

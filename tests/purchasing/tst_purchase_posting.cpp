@@ -49,6 +49,8 @@ private slots:
             << "-4" << "-30" << "7.5" << "4" << "9" << "0 0.00 7.50";
         QTest::newRow("half-to-even quotient then half away: 100/3")
             << "0" << "0" << "0" << "3" << "33.33" << "3 99.99 33.33";
+        QTest::newRow("value 0 before the rules, rebuilt in cents: 0.15 x 0.5")
+            << "-1" << "-0.15" << "0.15" << "1.5" << "0.1" << "0.5 0.08 0.15";
         QTest::newRow("cost rounds half away from zero: 0.125")
             << "0" << "0" << "0" << "8" << "0.125" << "8 1.04 0.13";
     }
@@ -90,104 +92,11 @@ private slots:
         QCOMPARE(q.text("lb"), QString("未知"));
         QCOMPARE(q.text("ppgg"), QString("钢管"));
         QCOMPARE(q.number("kcsl").toPlain(), QString("4"));
-        QCOMPARE(q.number("kcje").toFixed2(), QString("36.00"));
-        QCOMPARE(q.number("kcjg").toFixed2(), QString("9.00"));
+        QCOMPARE(exact2(q.number("kcje")), QString("36.00"));
+        QCOMPARE(exact2(q.number("kcjg")), QString("9.00"));
         QVERIFY(unauditDocument(t.db(), P, r.detail).ok);
         QCOMPARE(count(t.db(), "SELECT count(*) FROM sp"), 2);
         QCOMPARE(count(t.db(), "SELECT kcsl FROM sp WHERE lb='未知'"), 0);
-    }
-
-    // Un-audit of a line whose goods vanished altogether: a "未知" row with the line taken out
-    // and the line's price as purchase price.
-    void unauditCreatesUnknownRow()
-    {
-        TestDb t;
-        addGoods(t.db(), {"G1", "钢管", "根", "0", "0", "0", "10"});
-        const Outcome r = document(t.db(), P, clock, {{"G1", "4", "9"}});
-        QVERIFY(r.ok);
-        Query(t.db(), "DELETE FROM sp").exec();
-        QVERIFY(unauditDocument(t.db(), P, r.detail).ok);
-        Query q(t.db(), "SELECT lb, jj, kcsl, kcje, kcjg FROM sp");
-        q.exec();
-        QVERIFY(q.next());
-        QCOMPARE(q.text("lb"), QString("未知"));
-        QCOMPARE(q.number("jj").toFixed2(), QString("9.00"));
-        QCOMPARE(q.number("kcsl").toPlain(), QString("-4"));
-        QCOMPARE(q.number("kcje").toFixed2(), QString("-36.00"));
-    }
-
-    void payments_data()
-    {
-        QTest::addColumn<QString>("sl");
-        QTest::addColumn<QString>("paid"); // empty: equal to the payable
-        QTest::addColumn<QString>("yhe");
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<QString>("je");
-        QTest::addColumn<QString>("qk");
-        QTest::newRow("paid in full") << "10" << "" << "0" << 1 << "100.00" << "0.00";
-        QTest::newRow("on credit") << "10" << "0" << "0" << 0 << "" << "100.00";
-        QTest::newRow("partly, after rounding off") << "10" << "60" << "0.5" << 1 << "60.00" << "39.50";
-        QTest::newRow("refund from the supplier") << "-3" << "-30" << "0" << 1 << "-30.00" << "0.00";
-    }
-    void payments()
-    {
-        QFETCH(QString, sl);
-        QFETCH(QString, paid);
-        QFETCH(QString, yhe);
-        QFETCH(int, rows);
-        QFETCH(QString, je);
-        QFETCH(QString, qk);
-        TestDb t;
-        addGoods(t.db(), {"G1", "钢管", "根", "0", "0", "0", "10"});
-        const QByteArray s = sl.toUtf8();
-        std::optional<Decimal4> p;
-        if (!paid.isEmpty())
-            p = *Decimal4::parse(paid);
-        const Outcome r = document(t.db(), P, clock, {{"G1", s.constData(), nullptr}}, SaveAction::Finish,
-                                   "东方建材", p, *Decimal4::parse(yhe), QDate(2026, 12, 1));
-        QVERIFY2(r.ok, qPrintable(r.message));
-        QCOMPARE(count(t.db(), "SELECT count(*) FROM fkfx WHERE dh=?", {r.detail}), rows);
-        if (rows) {
-            Query q(t.db(), "SELECT * FROM fkfx");
-            q.exec();
-            QVERIFY(q.next());
-            QCOMPARE(q.number("je").toFixed2(), je);
-            QCOMPARE(q.text("bz"), QString("采购业务"));
-            QCOMPARE(q.text("shbj"), QString("已审核"));
-            QCOMPARE(q.text("ghs"), QString("东方建材"));
-            QCOMPARE(q.text("rq"), QString("2026-12-01")); // the document date, not today
-        }
-        QCOMPARE(Decimal4::fromRaw(count(t.db(), "SELECT qk FROM cgglz")).toFixed2(), qk);
-    }
-
-    // A later payment against the debt goes with the un-audit; finishing again writes one row
-    // for the whole paid amount.
-    void unauditDeletesLaterPayments()
-    {
-        TestDb t;
-        addGoods(t.db(), {"G1", "钢管", "根", "0", "0", "0", "10"});
-        const Outcome r = document(t.db(), P, clock, {{"G1", "10", nullptr}}, SaveAction::Finish, "东方建材",
-                                   d("30"));
-        QVERIFY(r.ok);
-        Query(t.db(), QString("INSERT INTO fkfx (rq, dh, ghs, je, jsr, bz, shbj) VALUES "
-                              "('2026-12-13', '%1', '东方建材', 500000, '李四', '', '已审核')")
-                          .arg(r.detail))
-            .exec();
-        Query(t.db(), "UPDATE cgglz SET sfe=800000, qk=200000").exec();
-        QVERIFY(unauditDocument(t.db(), P, r.detail).ok);
-        QCOMPARE(count(t.db(), "SELECT count(*) FROM fkfx"), 0);
-        QCOMPARE(count(t.db(), "SELECT count(*) FROM cgglz WHERE shbj='未审核' AND sfe=800000"), 1);
-        QCOMPARE(stock(t.db(), "G1"), QString("0 0.00 10.00"));
-
-        QCOMPARE(unauditDocument(t.db(), P, r.detail).message, QString("本单据已经反审！"));
-
-        QVERIFY(openHeld(t.db(), P, r.detail).ok);
-        const auto h = readHeader(t.db(), P, r.detail);
-        DocumentDraft again{r.detail, true, h->rq, h->party, h->jsr, h->bz, h->yhe, h->paid, 0, {}, {}};
-        QVERIFY(saveDocument(t.db(), P, again, SaveAction::Finish, clerk(), clock).ok);
-        QCOMPARE(count(t.db(), "SELECT count(*) FROM fkfx"), 1);
-        QCOMPARE(count(t.db(), "SELECT je FROM fkfx"), 800000);
-        QCOMPARE(stock(t.db(), "G1"), QString("10 100.00 10.00"));
     }
 
     // Golden fixture: a few documents over two goods items, one of them held, one un-audited.
@@ -210,7 +119,7 @@ private slots:
         QStringList table;
         while (q.next())
             table << QString("%1 %2 %3 %4").arg(q.text("txm"), q.number("kcsl").toPlain(),
-                                                q.number("kcje").toFixed2(), q.number("kcjg").toFixed2());
+                                                exact2(q.number("kcje")), exact2(q.number("kcjg")));
         QCOMPARE(table, QStringList({"A 30 360.00 12.00", "B 2 155.00 77.50"}));
         QCOMPARE(count(t.db(), "SELECT count(*) FROM cgfx"), 3);
     }

@@ -49,6 +49,8 @@ private slots:
         Window w;
         QCOMPARE(w.dlg.windowTitle(), QStringLiteral("登录系统"));
         QVERIFY(!(w.dlg.windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(w.dlg.windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(w.dlg.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!w.names->isEditable());
         const QStringList listed = [&] {
             QStringList l;
@@ -60,6 +62,11 @@ private slots:
         QCOMPARE(listed, (QStringList{"系统管理员", "张三", "O'Brien", "空密码"}));
         QCOMPARE(w.names->currentIndex(), -1);
         QCOMPARE(w.password->echoMode(), QLineEdit::Password);
+        // One "*" per typed character.
+        w.password->setFocus();
+        QTest::keyClicks(w.password, "8 8");
+        QCOMPARE(w.password->displayText(), QStringLiteral("***"));
+        QCOMPARE(w.password->text(), QStringLiteral("8 8"));
         QCOMPARE(w.dlg.findChild<QLabel*>("Label1")->text(), QStringLiteral("系统管理员的默认密码888"));
         QCOMPARE(w.dlg.findChild<QToolButton*>("SpeedButton1")->text(), QStringLiteral("确定"));
         QCOMPARE(w.dlg.findChild<QToolButton*>("SpeedButton2")->text(), QStringLiteral("取消"));

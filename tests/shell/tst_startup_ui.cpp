@@ -29,10 +29,18 @@ T* visibleTopLevel()
     return nullptr;
 }
 
+// Steps still waiting belong to the test function that set them: cleanup() drops them, so none
+// fires into a later test's program (and into variables that are gone).
+QObject& pendingSteps()
+{
+    static auto* owner = new QObject;
+    return *owner;
+}
+
 // Runs step once when ready() holds, polling from the event loop the program is running.
 void when(std::function<bool()> ready, std::function<void()> step)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(&pendingSteps());
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, ready, step] {
         if (!ready())
@@ -72,6 +80,7 @@ private slots:
     {
         Startup::installChineseEnvironment(*qApp);
     }
+    void cleanup() { qDeleteAll(pendingSteps().findChildren<QTimer*>()); }
 
     void qtDialogsSpeakChinese()
     {
@@ -179,7 +188,6 @@ private slots:
         Db otherCopy; // another copy of the program has the file open
         QCOMPARE(otherCopy.open(p.dbPath()), Db::OpenResult::Ok);
         QString problem;
-        bool worked = false;
         when([] { return visibleTopLevel<TFdl1>() != nullptr; }, [&] {
             if (visibleTopLevel<TFqd1>())
                 problem = "splash still shown at login";
@@ -194,20 +202,59 @@ private slots:
             QTest::keyClicks(login->findChild<QLineEdit*>("Edit1"), "888");
             QTest::keyClick(login->findChild<QLineEdit*>("Edit1"), Qt::Key_Return);
         });
-        when([] { return visibleTopLevel<TFmain1>() != nullptr; }, [&] {
-            TFmain1* main = visibleTopLevel<TFmain1>();
-            worked = main->isMaximized() && main->chart() && main->chart()->isVisible() &&
-                     main->operatorName() == QStringLiteral("系统管理员") &&
-                     main->findChild<QLabel*>("StatusPanel0")->text() == QStringLiteral("操作员：系统管理员") &&
-                     main->findChild<QLabel*>("StatusPanel1")->text().startsWith(QStringLiteral("现在时刻：2026年12月12日 星期六")) &&
-                     main->windowTitle().endsWith(QStringLiteral("［使用单位：汇栈建材商行］"));
-            p.prompt.answer(true);  // exit
-            p.prompt.answer(false); // no backup
-            main->close();
-        });
+        // The main window settles after it appears: wait for the whole state (ten seconds at
+        // most), then name each part that does not hold.
+        using Part = std::pair<const char*, std::function<bool(TFmain1*)>>;
+        const QList<Part> parts{
+            {"maximised", [](TFmain1* m) { return m->isMaximized(); }},
+            {"chart shown", [](TFmain1* m) { return m->chart() && m->chart()->isVisible(); }},
+            {"operator", [](TFmain1* m) { return m->operatorName() == QStringLiteral("系统管理员"); }},
+            {"operator panel",
+             [](TFmain1* m) {
+                 return m->findChild<QLabel*>("StatusPanel0")->text() ==
+                        QStringLiteral("操作员：系统管理员");
+             }},
+            {"clock panel",
+             [](TFmain1* m) {
+                 return m->findChild<QLabel*>("StatusPanel1")->text().startsWith(
+                     QStringLiteral("现在时刻：2026年12月12日 星期六"));
+             }},
+            {"caption",
+             [](TFmain1* m) {
+                 return m->windowTitle().endsWith(QStringLiteral("［使用单位：汇栈建材商行］"));
+             }},
+        };
+        auto unmetParts = [&parts](TFmain1* m) {
+            QStringList out;
+            for (const Part& part : parts)
+                if (!part.second(m))
+                    out << QString::fromLatin1(part.first);
+            return out;
+        };
+        QElapsedTimer sinceShown;
+        bool mainSeen = false;
+        QStringList unmet;
+        when(
+            [&] {
+                TFmain1* m = visibleTopLevel<TFmain1>();
+                if (!m)
+                    return false;
+                if (!sinceShown.isValid())
+                    sinceShown.start();
+                return unmetParts(m).isEmpty() || sinceShown.elapsed() > 10000;
+            },
+            [&] {
+                TFmain1* main = visibleTopLevel<TFmain1>();
+                mainSeen = true;
+                unmet = unmetParts(main);
+                p.prompt.answer(true);  // exit
+                p.prompt.answer(false); // no backup
+                main->close();
+            });
         QCOMPARE(p.run(), 0);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QVERIFY(worked);
+        QVERIFY2(mainSeen, "the main window never showed");
+        QVERIFY2(unmet.isEmpty(), qPrintable("main window not as expected: " + unmet.join(", ")));
         QCOMPARE(p.prompt.texts(), (QStringList{"确定要退出本系统吗？", "退出时需要备份数据吗？"}));
     }
 

@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -47,6 +49,8 @@ private slots:
     void enterOverrideAndComboPopup();
     void escapeClosesOrRunsOrNothing();
     void functionKeysBelongToTheFocusedWindow();
+    void escapeInADialogOfAFramedWindow();
+    void enterSelectsTheBoxItMovesInto();
 };
 
 void TestKeyNav::enterMovesAlongTheChain()
@@ -185,6 +189,64 @@ void TestKeyNav::functionKeysBelongToTheFocusedWindow()
     QTest::keyClick(frameBox, Qt::Key_F8);
     QCOMPARE(frameF8, 1);
     QCOMPARE(one->f8 + two->f8, 3);
+}
+
+void TestKeyNav::escapeInADialogOfAFramedWindow()
+{
+    // The dialog's parent chain leads into the window's sub-window: Esc closes the dialog only,
+    // and the command that ran it goes on with a live window.
+    QMainWindow frame;
+    auto* mdi = new QMdiArea(&frame);
+    frame.setCentralWidget(mdi);
+    auto* w = new Entry;
+    QMdiSubWindow* sub = mdi->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QPointer<Entry> alive = w;
+    QDialog d(w);
+    auto* box = new QLineEdit(&d);
+    new KeyNav(&d);
+    bool escaped = false;
+    QTimer::singleShot(0, [&] {
+        box->setFocus();
+        if (!QTest::qWaitFor([&] { return QApplication::focusWidget() == box; })) {
+            d.reject();
+            return;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        escaped = true;
+    });
+    const int result = d.exec();
+    QVERIFY(escaped);
+    QCOMPARE(result, int(QDialog::Rejected));
+    QTest::qWait(20); // a deferred deletion would run here
+    QVERIFY(alive);
+    QVERIFY(sub->isVisible());
+}
+
+void TestKeyNav::enterSelectsTheBoxItMovesInto()
+{
+    Entry w;
+    w.nav->onEnter(w.b, [&] { w.c->setFocus(); }); // an action that moves on by itself
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.b->setText("10");
+    w.c->setText("100");
+    w.b->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.c);
+    QTest::keyClicks(QApplication::focusWidget(), "50");
+    QCOMPARE(w.c->text(), QStringLiteral("50"));
+    // Along the chain as well.
+    w.a->setText("7");
+    w.kind->setEditable(true);
+    w.kind->setCurrentText("采购入库");
+    w.a->setFocus();
+    w.a->setCursorPosition(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    QCOMPARE(w.kind->currentText(), QStringLiteral("x"));
 }
 
 QTEST_MAIN(TestKeyNav)

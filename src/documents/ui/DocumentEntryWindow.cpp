@@ -1,6 +1,7 @@
 #include "documents/ui/DocumentEntryWindow.h"
 
 #include "core/Schema.h"
+#include "documents/DocStatus.h"
 #include "documents/DocumentLines.h"
 #include "documents/DocumentMessages.h"
 #include "documents/Documents.h"
@@ -89,10 +90,10 @@ bool readOk(Prompt& prompt, QWidget* parent, F&& read)
 } // namespace
 
 DocumentEntryWindow::DocumentEntryWindow(AppContext& ctx, const DocumentKind& kind, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_kind(kind)
+    : QWidget(parent), m_ctx(ctx), m_kind(kind), m_ui(DocumentKindUi::of(kind))
 {
-    setObjectName(kind.entryWindow);
-    setWindowTitle(kind.captionNew);
+    setObjectName(m_ui.entryWindow);
+    setWindowTitle(m_ui.captionNew);
     buildWindow();
     bindKeys();
 }
@@ -102,9 +103,8 @@ DocumentEntryWindow::~DocumentEntryWindow() = default;
 void DocumentEntryWindow::buildWindow()
 {
     const bool money = m_kind.hasMoney();
-    const bool purchase = m_kind.id == DocKindId::Purchase;
 
-    m_kindLabel = new QLabel(m_kind.kindLabel, this);
+    m_kindLabel = new QLabel(m_ui.kindLabel, this);
     m_kindLabel->setObjectName("Label1");
     QFont big = m_kindLabel->font();
     big.setPointSize(big.pointSize() + 6);
@@ -112,7 +112,7 @@ void DocumentEntryWindow::buildWindow()
     m_kindLabel->setFont(big);
     m_mode = new QLabel(NewMode, this);
     m_mode->setObjectName("ztbj");
-    m_status = new QLabel(DocMsg::Held, this);
+    m_status = new QLabel(DocStatus::Held, this);
     m_status->setObjectName("shbj");
     m_status->setStyleSheet("color: red;");
 
@@ -148,8 +148,7 @@ void DocumentEntryWindow::buildWindow()
     head->addWidget(label(Schema::caption(m_kind.headerTable, m_kind.partyField)), 0, 6);
     auto* partyRow = new QHBoxLayout;
     partyRow->addWidget(m_party);
-    partyRow->addWidget(speedButton(this, "SpeedButton2",
-                                    purchase ? QStringLiteral("选择厂商") : QStringLiteral("选择客户")));
+    partyRow->addWidget(speedButton(this, "SpeedButton2", m_ui.partyPickerHint));
     head->addLayout(partyRow, 0, 7);
     if (money) {
         m_yhe = numberBox(this, "yhe", true);
@@ -158,14 +157,21 @@ void DocumentEntryWindow::buildWindow()
         m_due->setReadOnly(true);
         m_due->setToolTip(QStringLiteral("%1＜0：表示应退款").arg(m_kind.dueWord));
         m_paid = numberBox(this, m_kind.paidField, true);
-        if (purchase)
-            m_paid->setToolTip(QStringLiteral("正负方向必须跟应付额一致"));
+        if (!m_ui.paidHint.isEmpty())
+            m_paid->setToolTip(m_ui.paidHint);
         head->addWidget(label(QStringLiteral("抹零额")), 1, 0);
         head->addWidget(m_yhe, 1, 1);
         head->addWidget(label(m_kind.dueWord), 1, 2);
         head->addWidget(m_due, 1, 3);
         head->addWidget(label(m_kind.paidWord), 1, 4);
         head->addWidget(m_paid, 1, 5);
+    }
+    if (!m_ui.explanation.isEmpty()) {
+        QLineEdit* sm = readOnlyBox(this, "sm");
+        sm->setText(m_ui.explanation);
+        sm->setFocusPolicy(Qt::NoFocus);
+        head->addWidget(label(QStringLiteral("异动说明")), 1, 0);
+        head->addWidget(sm, 1, 1, 1, 5);
     }
     head->addWidget(label(QStringLiteral("备注")), 1, 6);
     head->addWidget(m_bz, 1, 7);
@@ -191,7 +197,7 @@ void DocumentEntryWindow::buildWindow()
     m_ppgg = readOnlyBox(this, "ppgg");
     m_jg = numberBox(this, "jg", false);
     m_sl = numberBox(this, "sl", true);
-    m_sl->setToolTip(m_kind.isSales() ? QStringLiteral("销售数量") : QStringLiteral("采购数量"));
+    m_sl->setToolTip(m_ui.quantityHint);
     m_kcsl = readOnlyBox(this, "kcsl");
     m_kcsl->setToolTip(QStringLiteral("库存数量"));
     m_kcsl->setStyleSheet("color: purple;");
@@ -272,7 +278,7 @@ void DocumentEntryWindow::buildWindow()
             updateDue();
             // At the till a new total settles in full, even when the payable shown already
             // matched it (a held sale taken up over a different total).
-            if (m_kind.isSales())
+            if (m_ui.newTotalSettlesInFull)
                 m_paid->setText(m_due->text());
         });
         connect(m_yhe, &QLineEdit::textChanged, this, &DocumentEntryWindow::updateDue);
@@ -313,7 +319,7 @@ void DocumentEntryWindow::bindKeys()
     });
     m_keys->onEnter(m_ppgg, [this] { m_sl->setFocus(); });
     // At the till the price is the last box of a line; a purchase goes on to the quantity.
-    if (m_kind.isSales())
+    if (m_ui.priceEntersLine)
         m_keys->onEnter(m_jg, [this] { addLine(); });
     else
         m_keys->onEnter(m_jg, [this] { m_sl->setFocus(); });
@@ -377,7 +383,7 @@ void DocumentEntryWindow::closeAfterWarning(const QString& message)
 void DocumentEntryWindow::startNew()
 {
     m_editing = false;
-    setWindowTitle(m_kind.captionNew);
+    setWindowTitle(m_ui.captionNew);
     m_mode->setText(NewMode);
     m_date->setDate(m_ctx.clock().today());
     for (QLineEdit* e : {m_jsr, m_party, m_bz, m_txm, m_ppgg, m_dw})
@@ -474,7 +480,7 @@ bool DocumentEntryWindow::queriesOpen()
 {
     if (m_grid->isOpen())
         return true;
-    closeAfterWarning(m_kind.queriesNotOpen);
+    closeAfterWarning(m_ui.queriesNotOpen);
     return false;
 }
 
@@ -516,7 +522,7 @@ void DocumentEntryWindow::addLine()
     in.dw = m_dw->text();
     in.sl = m_sl->value();
     in.jg = m_jg->value();
-    if (m_kind.isSales())
+    if (m_kind.linesCarryCost)
         in.cost = typed(m_cbjg);
     const Outcome r = ::addLine(m_ctx.db(), m_kind, number(), in);
     if (!r.ok) {
@@ -578,11 +584,16 @@ void DocumentEntryWindow::modifyLine()
         m_ctx.prompt().warn(DocMsg::NoLineToChange, this);
         return;
     }
-    TFxgmx1 editor(m_ctx, m_kind, *line, this);
-    if (editor.exec() == QDialog::Accepted) {
+    if (runLineEditor(*line)) {
         reloadGrid();
         recomputeTotals();
     }
+}
+
+bool DocumentEntryWindow::runLineEditor(const DocumentLine& line)
+{
+    TFxgmx1 editor(m_ctx, m_kind, line, this);
+    return editor.exec() == QDialog::Accepted;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -590,13 +601,13 @@ void DocumentEntryWindow::modifyLine()
 
 void DocumentEntryWindow::pickHandler()
 {
-    if (const auto name = TFyg2::pick(m_ctx, this, m_kind.pickerMode))
+    if (const auto name = TFyg2::pick(m_ctx, this, m_ui.pickerMode))
         m_jsr->setText(*name);
 }
 
 void DocumentEntryWindow::pickParty() { runPartyPicker(); }
 
-void DocumentEntryWindow::pickGoods() { TFsp2::openFor(m_ctx, this, this, m_kind.pickerMode); }
+void DocumentEntryWindow::pickGoods() { TFsp2::openFor(m_ctx, this, this, m_ui.pickerMode); }
 
 // ---------------------------------------------------------------------------------------------
 // Save, hold, print, abandon
@@ -652,6 +663,7 @@ void DocumentEntryWindow::save(SaveAction action)
         e->setText("0");
     clearLineInput();
     m_party->setFocus();
+    clearAfterSave();
     const Outcome n = nextNumberAfter(m_kind, r.detail, m_ctx.clock().today());
     if (!n.ok) {
         closeAfterWarning(n.message);
@@ -686,7 +698,7 @@ DocumentPrintout DocumentEntryWindow::printout() const
 void DocumentEntryWindow::print()
 {
     if (!m_grid->isOpen()) {
-        closeAfterWarning(m_kind.printNotOpen);
+        closeAfterWarning(m_ui.printNotOpen);
         return;
     }
     if (m_kind.hasMoney())
@@ -747,7 +759,7 @@ bool DocumentEntryWindow::takeUpHeld(const QString& dh)
         return false;
     }
     m_editing = true;
-    setWindowTitle(m_kind.captionEdit);
+    setWindowTitle(m_ui.captionEdit);
     m_mode->setText(EditMode);
     // Filled in this order so each box's derivations run as typing would: the total last, so
     // the payable and the paid amount follow it only when it differs from what was shown.

@@ -3,6 +3,7 @@
 #include "documents/DocumentDraft.h"
 #include "documents/DocumentKind.h"
 #include "documents/DocumentPrint.h"
+#include "documents/ui/DocumentKindUi.h"
 #include "masterdata/ui/PickerGoods.h"
 
 #include <QWidget>
@@ -20,10 +21,10 @@ class QPushButton;
 class QToolButton;
 
 // The entry window of a document kind: number, date, handler, party, the money boxes, the grid
-// of staged lines, the line input and the commands F5 to F12. Purchase, retail and wholesale are
-// thin subclasses; the kind's descriptor supplies tables, captions and wording, and every rule
-// lives in the document domain — the window gathers its boxes, calls one operation and shows
-// the outcome.
+// of staged lines, the line input and the commands F5 to F12. Purchase, retail, wholesale and
+// stock movements are thin subclasses; the kind's descriptor and its DocumentKindUi supply
+// tables, captions and wording, and every rule lives in the document domain — the window
+// gathers its boxes, calls one operation and shows the outcome.
 class DocumentEntryWindow : public QWidget, public GoodsPickerTarget
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ public:
     ~DocumentEntryWindow() override;
 
     const DocumentKind& kind() const { return m_kind; }
+    const DocumentKindUi& kindUi() const { return m_ui; }
     QString number() const;
     bool isEditing() const { return m_editing; }
 
@@ -66,6 +68,11 @@ protected:
     virtual void runPartyPicker() = 0;
     // The chooser of held documents: the chosen number, or nothing.
     virtual std::optional<QString> runChooser(const QString& partyText) = 0;
+    // The line editor on a line of the grid; true when it changed the line.
+    virtual bool runLineEditor(const DocumentLine& line);
+    // After a save in new-document mode has cleared the party, the totals and the line input:
+    // what else the kind clears for the next document (the handler and the date always stay).
+    virtual void clearAfterSave() {}
 
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -76,6 +83,8 @@ protected:
     QLineEdit* noteBox() const { return m_bz; }
     NumberEdit* paidBox() const { return m_paid; }
     NumberEdit* dueBox() const { return m_due; }
+    QLineEdit* codeBox() const { return m_txm; }
+    KeyNav* keyNav() const { return m_keys; }
 
 private:
     void buildWindow();
@@ -97,6 +106,7 @@ private:
 
     AppContext& m_ctx;
     const DocumentKind& m_kind;
+    const DocumentKindUi& m_ui;
     bool m_editing = false;
     bool m_started = false;
     std::function<void(const DocumentPrintout&)> m_preview;

@@ -3,6 +3,7 @@
 #include "core/Schema.h"
 #include "documents/DocumentMessages.h"
 #include "documents/Documents.h"
+#include "documents/ui/DocumentKindUi.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DateRange.h"
@@ -21,7 +22,7 @@ HeldDocumentChooser::HeldDocumentChooser(AppContext& ctx, const DocumentKind& ki
                                          QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_kind(kind)
 {
-    setObjectName(kind.chooserWindow);
+    setObjectName(DocumentKindUi::of(kind).chooserWindow);
     m_grid = new DataGrid(this);
     m_grid->setObjectName("DBGrid1");
     m_grid->setStatusBarVisible(false);
@@ -42,7 +43,8 @@ HeldDocumentChooser::HeldDocumentChooser(AppContext& ctx, const DocumentKind& ki
         b->setAutoDefault(false);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(Schema::caption(kind.headerTable, kind.partyField), this));
+    m_partyCaption = new QLabel(Schema::caption(kind.headerTable, kind.partyField), this);
+    bottom->addWidget(m_partyCaption);
     bottom->addWidget(m_party, 1);
     bottom->addWidget(m_dates);
     bottom->addWidget(queryButton);
@@ -66,6 +68,8 @@ HeldDocumentChooser::HeldDocumentChooser(AppContext& ctx, const DocumentKind& ki
 
     query();
 }
+
+void HeldDocumentChooser::setFilterCaption(const QString& caption) { m_partyCaption->setText(caption); }
 
 void HeldDocumentChooser::query()
 {

@@ -8,6 +8,7 @@
 class AppContext;
 class DataGrid;
 class DateRange;
+class QLabel;
 class QLineEdit;
 
 // The chooser of held documents (F6 of an entry window): the kind's "未审核" headers whose party
@@ -27,9 +28,14 @@ public:
     void query();
     void choose();
 
+protected:
+    // The label of the party filter, when the kind's chooser words it otherwise.
+    void setFilterCaption(const QString& caption);
+
 private:
     AppContext& m_ctx;
     const DocumentKind& m_kind;
+    QLabel* m_partyCaption;
     QLineEdit* m_party;
     DateRange* m_dates;
     DataGrid* m_grid;

@@ -14,8 +14,9 @@
 TFxgmx1::TFxgmx1(AppContext& ctx, const DocumentKind& kind, const DocumentLine& line, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_kind(kind), m_lineId(line.id)
 {
-    setObjectName(kind.lineEditorWindow);
-    setWindowTitle(kind.lineEditorCaption);
+    const DocumentKindUi& ui = DocumentKindUi::of(kind);
+    setObjectName(ui.lineEditorWindow);
+    setWindowTitle(ui.lineEditorCaption);
 
     auto readOnly = [this](const QString& name, const QString& text) {
         auto* e = new QLineEdit(text, this);
@@ -44,7 +45,7 @@ TFxgmx1::TFxgmx1(AppContext& ctx, const DocumentKind& kind, const DocumentLine& 
     form->addRow(QStringLiteral("单价"), m_jg);
     auto* slRow = new QHBoxLayout;
     slRow->addWidget(m_sl);
-    slRow->addWidget(new QLabel(QStringLiteral("数量＜0：退货"), this));
+    slRow->addWidget(new QLabel(ui.lineQuantityNote, this));
     form->addRow(QStringLiteral("数量"), slRow);
     form->addRow(QStringLiteral("金额"), m_je);
 
@@ -69,13 +70,14 @@ TFxgmx1::TFxgmx1(AppContext& ctx, const DocumentKind& kind, const DocumentLine& 
 
     auto* keys = new KeyNav(this);
     keys->setChain({txm, ppgg, dw, m_jg, m_sl, m_je});
+    // Movement lines keep their stock price, so their editor goes straight to the quantity.
+    NumberEdit* firstEditable = kind.linePriceEditable ? m_jg : m_sl;
     for (QWidget* w : {txm, ppgg, dw})
-        keys->onEnter(w, [this] { m_jg->setFocus(); });
+        keys->onEnter(w, [firstEditable] { firstEditable->setFocus(); });
     keys->onEnter(m_sl, [this] { save(); });
     keys->onEnter(m_je, [this] { save(); });
     keys->onEscape([this] { reject(); });
-    // Movement lines keep their stock price; the purchase and sales editors change it.
-    m_jg->setReadOnly(!kind.lineEditorChangesPrice());
+    m_jg->setReadOnly(!kind.linePriceEditable);
     m_sl->setFocus();
 }
 

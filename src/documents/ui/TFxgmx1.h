@@ -2,6 +2,7 @@
 
 #include "documents/DocumentKind.h"
 #include "documents/DocumentLines.h"
+#include "documents/ui/DocumentKindUi.h"
 
 #include <QDialog>
 
@@ -11,6 +12,7 @@ class QLineEdit;
 
 // The line editor of purchase and sales lines (kind codes "cgmx", "xsmx", "pfmx"): price and
 // quantity of the current line, its amount following them; "保存" changes the line in place.
+// Movement lines (TFxgmx2, "rkmx") use it with the price read-only.
 class TFxgmx1 : public QDialog
 {
     Q_OBJECT
@@ -18,7 +20,7 @@ class TFxgmx1 : public QDialog
 public:
     TFxgmx1(AppContext& ctx, const DocumentKind& kind, const DocumentLine& line, QWidget* parent = nullptr);
 
-    QString kindCode() const { return m_kind.lineEditorCode; }
+    QString kindCode() const { return DocumentKindUi::of(m_kind).lineEditorCode; }
     void save();
 
 private:

@@ -116,7 +116,7 @@ NameListPicker::NameListPicker(AppContext& ctx, const NameListKind& kind, QWidge
     setWindowTitle(kind.pickerCaption);
     m_grid = new DataGrid(this);
     m_grid->setObjectName("DBGrid1");
-    m_grid->setTitle(kind.table, kind.columnTitle);
+    m_grid->setTitle(kind.nameField(), kind.columnTitle);
     m_grid->setStatusBarVisible(false);
     if (!kind.sortable)
         m_grid->view()->horizontalHeader()->setSectionsClickable(false);
@@ -130,20 +130,26 @@ NameListPicker::NameListPicker(AppContext& ctx, const NameListKind& kind, QWidge
     connect(chu, &QPushButton::clicked, this, &NameListPicker::deleteName);
     connect(guan, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* menu = new QMenu(this);
-    QAction* n1 = menu->addAction(QStringLiteral("修改"));
-    n1->setObjectName("N1");
-    QAction* n2 = menu->addAction(QStringLiteral("删除"));
-    n2->setObjectName("N2");
-    connect(n1, &QAction::triggered, this, &NameListPicker::editName);
-    connect(n2, &QAction::triggered, this, &NameListPicker::deleteName);
-    connect(m_grid, &DataGrid::contextMenuRequested, this,
-            [menu](int, const QPoint& at) { menu->popup(at); });
+    if (kind.renamable) {
+        auto* menu = new QMenu(this);
+        QAction* n1 = menu->addAction(QStringLiteral("修改"));
+        n1->setObjectName("N1");
+        QAction* n2 = menu->addAction(QStringLiteral("删除"));
+        n2->setObjectName("N2");
+        connect(n1, &QAction::triggered, this, &NameListPicker::editName);
+        connect(n2, &QAction::triggered, this, &NameListPicker::deleteName);
+        connect(m_grid, &DataGrid::contextMenuRequested, this,
+                [menu](int, const QPoint& at) { menu->popup(at); });
+    }
     connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int) { choose(); });
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {xuan, xin, chu, guan})
+    // The buttons are for the mouse: the arrow keys and Enter stay with the list.
+    for (QPushButton* b : {xuan, xin, chu, guan}) {
+        b->setFocusPolicy(Qt::NoFocus);
         buttons->addWidget(b);
+    }
+    m_grid->view()->setFocus();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
@@ -156,10 +162,10 @@ NameListPicker::NameListPicker(AppContext& ctx, const NameListKind& kind, QWidge
 
 void NameListPicker::reload(qint64 selectId)
 {
-    const QString sql = QStringLiteral("SELECT id, %1 FROM %1 ORDER BY id").arg(m_kind.table);
+    const QString sql = QStringLiteral("SELECT id, %1 FROM %2 ORDER BY id").arg(m_kind.nameField(), m_kind.table);
     m_grid->setQuery(m_ctx.db(), sql, {}, m_kind.table);
     m_grid->setHidden("id");
-    m_grid->setTitle(m_kind.table, m_kind.columnTitle);
+    m_grid->setTitle(m_kind.nameField(), m_kind.columnTitle);
     if (selectId) {
         for (int r = m_grid->rowCount() - 1; r >= 0; --r)
             if (m_grid->value(r, "id").toLongLong() == selectId) {
@@ -170,6 +176,8 @@ void NameListPicker::reload(qint64 selectId)
         m_grid->setCurrentRow(0);
     }
 }
+
+NameListDialog* NameListPicker::createDialog() { return dialogFor(m_ctx, m_kind, this); }
 
 qint64 NameListPicker::currentId() const
 {
@@ -184,13 +192,13 @@ void NameListPicker::choose()
         m_ctx.prompt().warn(m_kind.nothingToChoose, this);
         return;
     }
-    m_chosen = m_grid->text(row, m_kind.table);
+    m_chosen = m_grid->text(row, m_kind.nameField());
     accept();
 }
 
 void NameListPicker::addName()
 {
-    NameListDialog* d = dialogFor(m_ctx, m_kind, this);
+    NameListDialog* d = createDialog();
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setAddMode();
     connect(d, &NameListDialog::saved, this, [this](qint64 id) { reload(id); });
@@ -200,13 +208,15 @@ void NameListPicker::addName()
 void NameListPicker::editName()
 {
     const int row = m_grid->currentRow();
+    if (!m_kind.renamable)
+        return;
     if (m_grid->rowCount() == 0 || row < 0) {
         m_ctx.prompt().warn(m_kind.nothingToEdit, this);
         return;
     }
-    NameListDialog* d = dialogFor(m_ctx, m_kind, this);
+    NameListDialog* d = createDialog();
     d->setAttribute(Qt::WA_DeleteOnClose);
-    d->setEditMode(currentId(), m_grid->text(row, m_kind.table));
+    d->setEditMode(currentId(), m_grid->text(row, m_kind.nameField()));
     connect(d, &NameListDialog::saved, this, [this](qint64 id) { reload(id); });
     d->exec();
 }

@@ -38,8 +38,8 @@ private:
     qint64 m_id = 0;
 };
 
-// The picker of categories or units, opened from the goods dialog; "选择" hands the chosen name
-// back (chosenName()) and closes with accept().
+// The picker of a name list (categories or units, opened from the goods dialog; movement
+// reasons); "选择" hands the chosen name back (chosenName()) and closes with accept().
 class NameListPicker : public QDialog
 {
     Q_OBJECT
@@ -54,6 +54,10 @@ public slots:
     void addName();
     void editName();
     void deleteName();
+
+protected:
+    // The add/edit dialog of the list's family.
+    virtual NameListDialog* createDialog();
 
 private:
     void reload(qint64 selectId = 0);

@@ -49,7 +49,7 @@ void TFyg2::choose()
 {
     DataGrid* g = m_panel->grid();
     if (g->rowCount() == 0) {
-        m_ctx.prompt().warn(QStringLiteral("没有员工可选择！"), this);
+        m_ctx.prompt().warn(Employees::Msg::NothingToChoose, this);
         return;
     }
     const int row = g->currentRow() < 0 ? 0 : g->currentRow();

@@ -1,6 +1,7 @@
 #include "masterdata/ui/PickerGoods.h"
 
 #include "core/Db.h"
+#include "masterdata/Goods.h"
 #include "masterdata/NameLists.h"
 #include "masterdata/ui/PickerPanel.h"
 #include "masterdata/ui/TFtjsp1.h"
@@ -8,9 +9,14 @@
 #include "widgets/ChildWindows.h"
 #include "widgets/DataGrid.h"
 
+#include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -78,8 +84,7 @@ GoodsPickerList::GoodsPickerList(AppContext& ctx, PickerPanel* panel, const QStr
 
 void GoodsPickerList::list(const QString& where, const QVariantList& args)
 {
-    const QString sql = QStringLiteral("SELECT id, %1 FROM sp%2 ORDER BY ppgg")
-                            .arg(m_columns.join(", "), where.isEmpty() ? QString() : " WHERE " + where);
+    const QString sql = Goods::listSql(m_ctx.db(), {where, args}, "id, " + m_columns.join(", "));
     DataGrid* g = m_panel->grid();
     g->setQuery(m_ctx.db(), sql, args, "sp");
     g->setHidden("id");
@@ -188,8 +193,79 @@ TFsp2* TFsp2::openFor(AppContext& ctx, QWidget* caller, GoodsPickerTarget* targe
     if (picker) {
         picker->setTarget(dynamic_cast<QObject*>(target), target);
         picker->setMode(mode);
+        picker->placeBeside(caller);
+        // Brought forward, it takes the keys at the search box, its text ready to be typed over.
+        QLineEdit* search = picker->panel()->searchBox();
+        search->setFocus(Qt::OtherFocusReason);
+        search->selectAll();
     }
     return picker;
+}
+
+namespace {
+
+// Where a window of the given size goes in area without covering keys: above them (hugging
+// them, at the right), else below, right or left of them; when it fits nowhere, above them as
+// tall as there is room, but never lower than minHeight.
+QRect spotAvoiding(const QRect& area, const QRect& keys, QSize size, int minHeight)
+{
+    size = size.boundedTo(area.size());
+    const QRect above(area.left(), area.top(), area.width(), keys.top() - area.top());
+    const QRect below(area.left(), keys.bottom() + 1, area.width(), area.bottom() - keys.bottom());
+    const QRect right(keys.right() + 1, area.top(), area.right() - keys.right(), area.height());
+    const QRect left(area.left(), area.top(), keys.left() - area.left(), area.height());
+    auto fits = [&size](const QRect& r) { return r.width() >= size.width() && r.height() >= size.height(); };
+    if (fits(above))
+        return {QPoint(above.right() - size.width() + 1, above.bottom() - size.height() + 1), size};
+    if (fits(below))
+        return {QPoint(below.right() - size.width() + 1, below.top()), size};
+    if (fits(right))
+        return {right.topLeft(), size};
+    if (fits(left))
+        return {QPoint(left.right() - size.width() + 1, left.top()), size};
+    size.setHeight(qMax(minHeight, qMax(above.height(), below.height())));
+    size = size.boundedTo(area.size());
+    if (above.height() >= below.height())
+        return {QPoint(area.right() - size.width() + 1, qMax(area.top(), above.bottom() - size.height() + 1)), size};
+    return {QPoint(area.right() - size.width() + 1, below.top()), size};
+}
+
+} // namespace
+
+void TFsp2::placeBeside(QWidget* caller)
+{
+    QMdiSubWindow* sub = nullptr;
+    for (QWidget* p = parentWidget(); p && !sub; p = p->parentWidget())
+        sub = qobject_cast<QMdiSubWindow*>(p);
+    QWidget* area = sub ? sub->parentWidget() : nullptr;
+    if (!sub || !area)
+        return;
+    // Wide enough for the stock and the price the mode shows, in whatever font the grid has.
+    if (QLayout* l = layout())
+        l->activate();
+    DataGrid* g = m_panel->grid();
+    QTableView* view = g->view();
+    int needed = 0;
+    for (const QString& f : {QStringLiteral("kcsl"), priceColumnOf(m_mode)}) {
+        const int c = g->columnOf(f);
+        if (c >= 0 && !view->isColumnHidden(c))
+            needed = qMax(needed, view->horizontalHeader()->sectionPosition(c) + view->columnWidth(c));
+    }
+    if (!view->verticalScrollBar()->isVisible())
+        needed += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    QSize size = sub->size();
+    size.rwidth() += qMax(0, needed - view->viewport()->width());
+    // Never over the caller's command buttons (F5 … F12, ESC).
+    QRect keys;
+    for (QPushButton* b : caller->findChildren<QPushButton*>())
+        if (b->isVisible())
+            keys |= QRect(b->mapTo(area, QPoint()), b->size());
+    if (keys.isEmpty()) {
+        sub->resize(size.boundedTo(area->size()));
+        return;
+    }
+    const int minHeight = sub->minimumSizeHint().height();
+    sub->setGeometry(spotAvoiding(area->rect(), keys, size, minHeight));
 }
 
 TFsp2* TFsp2::current(const QWidget* caller)

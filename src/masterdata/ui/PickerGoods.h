@@ -66,6 +66,9 @@ public:
 
     void choose();
     void addGoods();
+    // Sized to show the stock and the mode's price, and placed in the frame where it leaves the
+    // caller's command buttons free.
+    void placeBeside(QWidget* caller);
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -3,8 +3,10 @@
 #include "widgets/DataGrid.h"
 #include "widgets/KeyNav.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,8 +30,11 @@ PickerPanel::PickerPanel(QWidget* window, const QString& searchCaption, bool wit
     add->setObjectName("xin");
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
     close->setObjectName("guan");
-    for (QPushButton* b : {choose, add, close})
+    // The buttons are for the mouse: the keys stay in the search box or the list.
+    for (QPushButton* b : {choose, add, close}) {
         b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
 
     auto* top = new QHBoxLayout;
     auto* searchColumn = new QVBoxLayout;
@@ -67,10 +72,36 @@ PickerPanel::PickerPanel(QWidget* window, const QString& searchCaption, bool wit
     connect(close, &QPushButton::clicked, this, &PickerPanel::closeRequested);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int) { emit chooseRequested(); });
 
+    // The arrow keys in the search box move the highlight in the list, which Enter chooses.
+    m_search->installEventFilter(this);
+    m_search->setFocus();
+
     m_keys = new KeyNav(window);
     m_keys->onEnter(m_search, [this] { emit chooseRequested(); });
     m_keys->onEnter(m_grid, [this] { emit chooseRequested(); });
     m_keys->onEscape([this] { emit closeRequested(); });
+}
+
+bool PickerPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const bool plain = (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        switch (k->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (plain) {
+                QCoreApplication::sendEvent(m_grid->view(), event);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PickerPanel::setCategories(const QStringList& names)

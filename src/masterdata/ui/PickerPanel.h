@@ -13,7 +13,8 @@ class QTreeWidget;
 
 // The common body of the five pickers: a search box Edit1 under its caption, an optional
 // category tree TreeView1, the grid DBGrid1 and the buttons xuan "选择", xin "新增", guan "关闭".
-// Enter in the search box or on the grid and a double click choose; Esc closes (the window's
+// Enter in the search box or on the grid and a double click choose the highlighted row, which
+// the arrow keys move from the search box too; Esc closes (the window's
 // KeyNav is set up here, so the picker's window passes itself in).
 class PickerPanel : public QWidget
 {
@@ -32,6 +33,9 @@ public:
 
     // Root "全部类别" with one node per category, in the order given.
     void setCategories(const QStringList& names);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void searchChanged(const QString& text);

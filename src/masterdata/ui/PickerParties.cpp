@@ -60,8 +60,7 @@ void PartyPicker::choose()
 {
     DataGrid* g = m_panel->grid();
     if (g->rowCount() == 0) {
-        m_ctx.prompt().warn(m_kind.table == u"ghs" ? QStringLiteral("没有厂商可选择！") : QStringLiteral("没有客户可选择！"),
-                            this);
+        m_ctx.prompt().warn(m_kind.nothingToChoose, this);
         return;
     }
     const int row = g->currentRow() < 0 ? 0 : g->currentRow();

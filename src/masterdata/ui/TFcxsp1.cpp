@@ -90,7 +90,7 @@ void TFcxsp1::runQuery()
         }
         const QString columns =
             mode() == QStringLiteral("kc") ? QStringLiteral("*") : Goods::GridColumns;
-        if (!m_target->setQuery(m_ctx.db(), Goods::listSql(where, columns), where.args, "sp")) {
+        if (!m_target->setQuery(m_ctx.db(), Goods::listSql(m_ctx.db(), where, columns), where.args, "sp")) {
             m_ctx.prompt().warn(m_target->lastError(), this);
             return;
         }

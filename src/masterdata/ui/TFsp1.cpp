@@ -60,7 +60,7 @@ void TFsp1::buildTree()
 
 void TFsp1::list(const MasterData::SqlFilter& filter)
 {
-    if (!grid()->setQuery(m_ctx.db(), Goods::listSql(filter, Goods::GridColumns), filter.args,
+    if (!grid()->setQuery(m_ctx.db(), Goods::listSql(m_ctx.db(), filter, Goods::GridColumns), filter.args,
                           "sp"))
         m_ctx.prompt().warn(grid()->lastError(), this);
     grid()->setHidden("id");

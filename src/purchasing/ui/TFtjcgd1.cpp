@@ -9,7 +9,7 @@ TFtjcgd1::TFtjcgd1(AppContext& ctx, QWidget* parent) : DocumentEntryWindow(ctx, 
 
 void TFtjcgd1::runPartyPicker()
 {
-    if (const auto p = TFghs2::pick(context(), this, kind().pickerMode))
+    if (const auto p = TFghs2::pick(context(), this, kindUi().pickerMode))
         partyBox()->setText(p->mc);
 }
 

@@ -13,18 +13,18 @@ SalesEntryWindow::SalesEntryWindow(AppContext& ctx, const DocumentKind& kind, QW
 
 void SalesEntryWindow::runPartyPicker()
 {
-    const auto p = TFkh2::pick(context(), this, kind().pickerMode);
+    const auto p = TFkh2::pick(context(), this, kindUi().pickerMode);
     if (!p)
         return;
     partyBox()->setText(p->mc);
     // A trade customer's address and telephone go into the note, replacing it.
-    if (kind().id == DocKindId::Wholesale)
+    if (kindUi().partyContactIntoNote)
         noteBox()->setText(p->lxdz + p->lxdh);
 }
 
 std::optional<QString> SalesEntryWindow::runChooser(const QString& partyText)
 {
-    TFxzxs1 chooser(context(), kind().pickerMode, partyText, this);
+    TFxzxs1 chooser(context(), kindUi().pickerMode, partyText, this);
     chooser.exec();
     return chooser.chosen();
 }
@@ -38,5 +38,4 @@ TFtjxsd1::TFtjxsd1(AppContext& ctx, QWidget* parent) : SalesEntryWindow(ctx, Doc
 TFtjpfd1::TFtjpfd1(AppContext& ctx, QWidget* parent) : SalesEntryWindow(ctx, DocumentKind::wholesale(), parent)
 {
     partyBox()->setStyleSheet("background-color: #fff8dc;"); // cream: filled by the picker only
-    paidBox()->setToolTip(QStringLiteral("正负方向必须跟应收额一致"));
 }

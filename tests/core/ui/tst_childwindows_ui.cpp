@@ -1,6 +1,10 @@
 #include "widgets/ChildWindows.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -109,6 +113,48 @@ private slots:
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    }
+
+    // A window whose dialog is running stays open when asked to close; its command goes on
+    // with a live window, and it closes normally afterwards.
+    void windowStaysWhileItsDialogRuns()
+    {
+        Frame f;
+        QPointer<QWidget> goods = f.open("TFsp1");
+        bool closed = true;
+        {
+            QDialog dialog(goods);
+            QTimer::singleShot(0, [&] {
+                closed = f.children.subWindow("TFsp1")->close();
+                dialog.reject();
+            });
+            dialog.exec();
+        }
+        QVERIFY(!closed);
+        QVERIFY(f.children.find("TFsp1"));
+        QVERIFY(f.children.subWindow("TFsp1")->close());
+        QTRY_VERIFY(goods.isNull());
+    }
+
+    // The keys go to the field the window chose when it was shown, not to the window itself.
+    void openedWindowKeepsItsFieldFocused()
+    {
+        Frame f;
+        QApplication::setActiveWindow(&f.area);
+        QWidget* w = f.children.open("entry", [] {
+            auto* w = new QWidget;
+            auto* a = new QLineEdit(w);
+            auto* b = new QLineEdit(w);
+            a->setObjectName("a");
+            b->setObjectName("b");
+            b->move(0, 30);
+            b->setFocus(); // as a window focuses its first field when shown
+            return w;
+        });
+        QCOMPARE(QApplication::focusWidget(), w->findChild<QWidget*>("b"));
+        f.open("other");
+        QCOMPARE(f.children.open("entry", [] { return nullptr; }), w);
+        QCOMPARE(QApplication::focusWidget(), w->findChild<QWidget*>("b"));
     }
 
     void failedCreationOpensNothing()

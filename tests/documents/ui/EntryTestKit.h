@@ -3,6 +3,7 @@
 // Shared by the entry-window tests: a shop in a temporary database, a context with a recording
 // prompt and a fixed clock, and small helpers to type into boxes and drive modal windows.
 
+#include "ModalWatchdog.h"
 #include "TestDb.h"
 #include "core/Clock.h"
 #include "core/Db.h"
@@ -55,15 +56,15 @@ struct Shop
         Query q(db(), "INSERT INTO yg (xm, xb) VALUES (?, '男')");
         q.add(xm).exec();
     }
-    // "kcsl kcje kcjg" of the first goods row with this code.
+    // "kcsl kcje kcjg" of the first goods row with this code, exactly as stored.
     QString stock(const QString& txm)
     {
         Query q(db(), "SELECT kcsl, kcje, kcjg FROM sp WHERE txm=? ORDER BY id");
         q.add(txm).exec();
         if (!q.next())
             return "none";
-        return QStringLiteral("%1 %2 %3").arg(q.number("kcsl").toPlain(), q.number("kcje").toFixed2(),
-                                              q.number("kcjg").toFixed2());
+        return QStringLiteral("%1 %2 %3").arg(q.number("kcsl").toPlain(), exact2(q.number("kcje")),
+                                              exact2(q.number("kcjg")));
     }
     qint64 count(const QString& sql, const QVariantList& args = {}) { return scalar(db(), sql, args).toLongLong(); }
     QString text(const QString& sql, const QVariantList& args = {}) { return scalar(db(), sql, args).toString(); }
@@ -133,16 +134,18 @@ inline void enter(QWidget* w, const QString& name)
     QTest::keyClick(field, Qt::Key_Return);
 }
 
-// Runs action on the next modal dialog once it shows (tests drive pickers and choosers this way).
+// Runs action on the next modal dialog once it shows and is active, so its focus is in place
+// (tests drive pickers and choosers this way).
 inline void onModal(std::function<void(QDialog*)> action, int tries = 200)
 {
     QTimer::singleShot(10, [action, tries] {
         auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg) {
+        if (!dlg || !dlg->isActiveWindow()) {
             if (tries > 0)
                 onModal(action, tries - 1);
             return;
         }
+        ModalWatchdog::Handling handling(dlg);
         action(dlg);
     });
 }

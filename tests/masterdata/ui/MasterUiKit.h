@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalWatchdog.h"
 #include "TestDb.h"
 #include "core/Clock.h"
 #include "widgets/AppContext.h"
@@ -25,10 +26,10 @@ struct MasterUi
     MasterUi() { ctx.setProgramDir(t.dir()); }
 };
 
-// Runs `act` on the modal dialog of type D once it is shown (the caller then starts what opens
-// it). Polls, since a window may run the event loop before its dialog turns modal (a preview
-// drawing its pages). Sets *seen when the dialog turned up; after five seconds without it, any
-// other modal dialog is closed so the test fails instead of hanging.
+// Runs `act` on the modal dialog of type D once it is shown and active (the caller then starts
+// what opens it). Polls, since a window may run the event loop before its dialog turns modal
+// (a preview drawing its pages). Sets *seen when the dialog turned up; after five seconds
+// without it, any other modal dialog is closed so the test fails instead of hanging.
 template <class D>
 void whenModal(std::function<void(D*)> act, bool* seen = nullptr)
 {
@@ -37,6 +38,8 @@ void whenModal(std::function<void(D*)> act, bool* seen = nullptr)
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, tries, act, seen] {
         auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (d && !d->isActiveWindow())
+            d = nullptr; // not yet active: its focus is not in place
         if (!d && ++*tries < 500)
             return;
         timer->stop();
@@ -48,7 +51,10 @@ void whenModal(std::function<void(D*)> act, bool* seen = nullptr)
                 w->close();
             return;
         }
-        act(d);
+        {
+            ModalWatchdog::Handling handling(d);
+            act(d);
+        }
         // A failed check inside act returns early: never leave the dialog blocking.
         if (d->isVisible())
             d->close();

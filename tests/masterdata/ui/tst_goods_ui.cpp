@@ -137,7 +137,8 @@ private slots:
     void editKeepsStoredCodeUnlessNameChanges()
     {
         MasterUi f;
-        const qint64 id = addArticle(f.t.db(), "管材", "镀锌管", "MYCODE", "-3");
+        const qint64 id = addArticle(f.t.db(), "管材", "镀锌管", "MYCODE");
+        f.t.db().exec(QStringLiteral("UPDATE sp SET kcsl = -30000 WHERE id = %1").arg(id)); // sold below zero
         TFsp1 w(f.ctx);
         w.show();
         whenModal<TFtjsp1>([&](TFtjsp1* d) {

@@ -56,6 +56,8 @@ private slots:
         QTest::addColumn<QString>("capitals");
         QTest::newRow("105.5") << "105.5" << "105.5" << "壹佰零伍圆伍角整";
         QTest::newRow("0.999") << "0.999" << "0.999" << "壹圆整";
+        QTest::newRow("largest") << "9999999999999.99" << "9999999999999.99"
+                                 << "玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖圆玖角玖分";
         // Letters, a minus and a second point never reach the box.
         QTest::newRow("filtered keys") << "1a2-.3.4" << "12.34" << "壹拾贰圆叁角肆分";
     }
