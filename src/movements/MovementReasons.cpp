@@ -9,7 +9,6 @@ const NameListKind& kind()
                                 "异动原因",
                                 "新增异动原因",
                                 QString(), // reasons are added and deleted, never renamed
-                                "异动原因",
                                 "异动原因不可为空！",
                                 "异动原因不可重复！",
                                 "没有原因可选择！",

@@ -50,7 +50,7 @@ NameListDialog::NameListDialog(AppContext& ctx, const NameListKind& kind, QWidge
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(Schema::label(kind.table, kind.table), this));
+    row->addWidget(new QLabel(Schema::label(kind.table, kind.nameField()), this));
     row->addWidget(m_edit, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
