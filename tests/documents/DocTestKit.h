@@ -9,6 +9,7 @@
 #include "documents/Documents.h"
 #include "documents/Numbering.h"
 
+#include <QProcess>
 #include <QtTest>
 
 namespace kit {
@@ -91,6 +92,34 @@ inline Outcome document(Db& db, const DocumentKind& kind, const Clock& clock, co
     draft.yhe = yhe;
     draft.paid = paid;
     return saveDocument(db, kind, draft, action, clerk(), clock);
+}
+
+// One run of huizhan-cli on the test's database as a given operator, on a fixed day.
+struct Run
+{
+    int code = -1;
+    QString out;
+    QString lastError;
+};
+
+inline Run cli(const TestDb& t, const QStringList& args, const QByteArray& input = {},
+               const QString& user = QStringLiteral("系统管理员"))
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("HUIZHAN_CLI"),
+            QStringList{"--db", t.path(), "--user", user, "--password", "888", "--today", "2026-12-12"} + args);
+    if (!input.isNull()) {
+        p.write(input);
+        p.closeWriteChannel();
+    }
+    Run r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    const QStringList err = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    r.lastError = err.isEmpty() ? QString() : err.last();
+    return r;
 }
 
 } // namespace kit

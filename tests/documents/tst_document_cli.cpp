@@ -8,33 +8,6 @@ using namespace kit;
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString lastError;
-};
-
-Run cli(const TestDb& t, const QStringList& args, const QByteArray& input = {},
-        const QString& user = QStringLiteral("系统管理员"))
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("HUIZHAN_CLI"),
-            QStringList{"--db", t.path(), "--user", user, "--password", "888", "--today", "2026-12-12"} + args);
-    if (!input.isNull()) {
-        p.write(input);
-        p.closeWriteChannel();
-    }
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    const QStringList err = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-    r.lastError = err.isEmpty() ? QString() : err.last();
-    return r;
-}
-
 // The handlers and parties the documents below name, as the pickers would offer them.
 void people(Db& db)
 {
