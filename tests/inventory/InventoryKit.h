@@ -4,6 +4,10 @@
 
 #include "../documents/DocTestKit.h"
 
+#include <quazip/quazipfile.h>
+
+#include <QXmlStreamReader>
+
 namespace inv {
 
 using kit::d;
@@ -43,6 +47,25 @@ inline void ledger(Db& db, const QString& table, const QString& rq, const QStrin
 {
     Query q(db, QStringLiteral("INSERT INTO %1 (rq, dh, txm, ppgg, dw, sl, jg, je) VALUES (?,?,?,?,?,?,0,?)").arg(table));
     q.add(rq).add(QStringLiteral("X1")).add(txm).add(ppgg).add(dw).add(d(sl)).add(d(je)).exec();
+}
+
+// Cell reference -> text of the first worksheet of an exported workbook.
+inline QHash<QString, QString> readSheet(const QString& zip)
+{
+    QuaZipFile f(zip, "xl/worksheets/sheet1.xml");
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QHash<QString, QString> cells;
+    QXmlStreamReader xml(f.readAll());
+    QString ref;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"c")
+            ref = xml.attributes().value("r").toString();
+        else if (xml.isStartElement() && xml.name() == u"t")
+            cells[ref] += xml.readElementText();
+    }
+    return cells;
 }
 
 } // namespace inv

@@ -39,7 +39,10 @@ private slots:
         // Neither the export nor the print carries a price.
         const QString xlsx = t.dir() + "/stock.xlsx";
         QCOMPARE(kit::cli(t, {"export", "report", "stock", "--xlsx", xlsx}, {}, "店员").code, 0);
-        QVERIFY(QFile::exists(xlsx));
+        const auto cells = readSheet(xlsx);
+        QVERIFY(cells.values().contains("库存数量"));
+        QVERIFY(!cells.values().contains("库存单价") && !cells.values().contains("库存金额"));
+        QVERIFY(!cells.values().contains("5") && !cells.values().contains("50"));
         const kit::Run priced = kit::cli(t, {"print", "report", "stock", "--with-prices", "--pdf", t.dir() + "/a.pdf"}, {}, "店员");
         QCOMPARE(priced.code, 1);
         QCOMPARE(priced.lastError, InventoryMsg::NoPricePrint);

@@ -177,6 +177,8 @@ void RecipeWindow::quantityChanged(const QString& text)
 {
     if (text.isEmpty()) {
         m_quantity->setText(QStringLiteral("1"));
+        if (m_quantity->hasFocus()) // the next digit replaces it
+            m_quantity->selectAll();
         return;
     }
     if (wholeId() <= 0)

@@ -287,7 +287,7 @@ void TFkcfx1::exportList()
 {
     if (!requireOpen())
         return;
-    GridToExcel(m_ctx, *m_grid, Print::titleFor(m_ctx.db(), Inventory::stockTitleWord()));
+    GridToExcel(m_ctx, *m_grid, Print::titleFor(m_ctx.db(), Inventory::stockTitleWord()), m_exportOptions);
 }
 
 void TFkcfx1::closeWindow()

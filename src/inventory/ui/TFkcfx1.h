@@ -3,6 +3,8 @@
 #include "masterdata/Goods.h"
 #include "masterdata/MasterData.h"
 
+#include "printing/ui/GridToExcel.h"
+
 #include <QWidget>
 
 class AppContext;
@@ -29,6 +31,8 @@ public:
     // The total quantity and value panels.
     QString quantityTotal() const;
     QString valueTotal() const;
+    // Where 导出 writes and how it opens the workbook (tests keep it from the desktop).
+    void setExportOptions(const GridExportOptions& options) { m_exportOptions = options; }
 
     // Re-lists under a condition; the totals follow. False when the statement failed.
     bool list(const MasterData::SqlFilter& filter);
@@ -52,6 +56,7 @@ private:
     void print(bool withPrices);
 
     AppContext& m_ctx;
+    GridExportOptions m_exportOptions;
     QTreeWidget* m_tree;
     DataGrid* m_grid;
     QMenu* m_printMenu;

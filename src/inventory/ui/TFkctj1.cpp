@@ -133,7 +133,7 @@ void TFkctj1::exportList()
 {
     if (!requireRun())
         return;
-    GridToExcel(m_ctx, *m_grid, Print::titleFor(m_ctx.db(), Statistics::titleWord()));
+    GridToExcel(m_ctx, *m_grid, Print::titleFor(m_ctx.db(), Statistics::titleWord()), m_exportOptions);
 }
 
 void TFkctj1::closeWindow()

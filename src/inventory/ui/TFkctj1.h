@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/ui/GridToExcel.h"
+
 #include <QWidget>
 
 class AppContext;
@@ -20,6 +22,8 @@ public:
     QLineEdit* goodsBox() const { return m_goods; }
     QString quantityTotal() const;
     QString valueTotal() const;
+    // Where 导出 writes and how it opens the workbook (tests keep it from the desktop).
+    void setExportOptions(const GridExportOptions& options) { m_exportOptions = options; }
 
 public slots:
     void run();         // 统计
@@ -31,6 +35,7 @@ private:
     bool requireRun();
 
     AppContext& m_ctx;
+    GridExportOptions m_exportOptions;
     DateRange* m_range;
     QLineEdit* m_goods;
     DataGrid* m_grid;

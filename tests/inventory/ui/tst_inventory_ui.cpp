@@ -15,6 +15,7 @@
 #include "widgets/DateRange.h"
 
 #include <QCheckBox>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -157,6 +158,20 @@ private slots:
         QCOMPARE(gridColumn(*g, "txm"), (QStringList{"SZ", "ZT"}));
         QCOMPARE(w.quantityTotal(), QString("-1"));
         noPrices("query");
+
+        // The export keeps the hidden columns' places empty.
+        QTemporaryDir dir;
+        QString written;
+        w.setExportOptions({dir.path(), [&written](const QUrl& u) {
+                                written = u.toLocalFile();
+                                return true;
+                            }});
+        w.exportList();
+        const auto cells = readSheet(written);
+        QCOMPARE(cells.value("D1"), QString("库存数量"));
+        QCOMPARE(cells.value("A2"), QString("SZ"));
+        for (const QString& ref : cells.keys())
+            QVERIFY2(!ref.startsWith('E') && !ref.startsWith('F'), qPrintable(ref));
 
         w.printWithPrices();
         QCOMPARE(f.prompt.last(), InventoryMsg::NoPricePrint);
@@ -406,6 +421,8 @@ private slots:
         QCOMPARE(f.prompt.shown().last().look, RecordingPrompt::Look::Warn);
         typeKeys("BX");
         press(Qt::Key_Return);
+        press(Qt::Key_Backspace); // an emptied quantity reads 1
+        QCOMPARE(w.box("sl1")->text(), QString("1"));
         typeKeys("2");
         press(Qt::Key_Return);
         typeKeys("P");
