@@ -41,7 +41,7 @@ Inventory::ListQuery list(const Filter& filter)
         + " AS xssl, " + sum("je2") + " AS xsje, " + sum("num3") + " AS rksl, " + sum("je3") + " AS rkje, "
         + sum("num1") + " - " + sum("num2") + " + " + sum("num3") + " AS ysl, " + sum("je1") + " - " + sum("je2")
         + " + " + sum("je3") + " AS yje FROM (" + branch("cgfx", 1) + " UNION ALL " + branch("xsfx", 2)
-        + " UNION ALL " + branch("rkfx", 3) + ") AS ledgers GROUP BY txm, ppgg, dw ORDER BY txm";
+        + " UNION ALL " + branch("rkfx", 3) + ") AS ledgers GROUP BY txm, ppgg, dw ORDER BY txm, ppgg, dw";
     QVariantList all = args;
     all << args << args;
     return {sql, all, QStringLiteral("kctj")};
