@@ -8,6 +8,7 @@
 #include "inventory/ui/TFkctj1.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
+#include "widgets/DateRange.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -17,9 +17,10 @@ Inventory::ListQuery list(const Filter& filter)
     QVariantList args;
     if (filter.ranged) {
         const QString from = filter.from.toString(Qt::ISODate), to = filter.to.toString(Qt::ISODate);
-        where = QStringLiteral(" WHERE (ppgg LIKE ? ESCAPE '\\' AND rq >= ? AND rq <= ?)"
-                               " OR (txm LIKE ? ESCAPE '\\' AND rq >= ? AND rq <= ?)");
-        args = {like, from, to, like, from, to};
+        // (name matches and date in range) or (code matches and date in range), with the range
+        // taken out of the brackets so that the date index narrows the ledger first.
+        where = QStringLiteral(" WHERE rq >= ? AND rq <= ? AND (ppgg LIKE ? ESCAPE '\\' OR txm LIKE ? ESCAPE '\\')");
+        args = {from, to, like, like};
     } else {
         where = QStringLiteral(" WHERE ppgg LIKE ? ESCAPE '\\' OR txm LIKE ? ESCAPE '\\'");
         args = {like, like};

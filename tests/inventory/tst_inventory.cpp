@@ -322,6 +322,10 @@ private slots:
                                        "ZT 砖头 块 7 7 0 0 0 0 7 7"}));
         const Statistics::Filter december{"", true, QDate(2026, 12, 1), QDate(2026, 12, 3)};
         QCOMPARE(run(december), QStringList{"SN 水泥 包 10 100 4 60 -1 -10 5 30"});
+        // Within the range, a code or a name match counts; outside it neither does.
+        QCOMPARE(run({"GJ", true, QDate(2026, 11, 1), QDate(2026, 12, 31)}), QStringList{"GJ 钢筋 根 0 0 3 45 0 0 -3 -45"});
+        QCOMPARE(run({"砖", true, QDate(2026, 11, 1), QDate(2026, 11, 1)}), QStringList{"ZT 砖头 块 7 7 0 0 0 0 7 7"});
+        QVERIFY(run({"砖", true, QDate(2026, 11, 2), QDate(2026, 12, 31)}).isEmpty());
         // The text finds codes and names; a second goods row with the same triple is one row.
         ledger(db, "cgfx", "2026-12-02", "SN", "水泥", "包", "1", "10");
         QCOMPARE(run({"S", false, {}, {}}), QStringList{"SN 水泥 包 11 110 4 60 -1 -10 6 40"});
