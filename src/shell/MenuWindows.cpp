@@ -3,6 +3,8 @@
 //   {"N101", modal<TFdanwei1>()},    a dialog created for one use
 #include "shell/MenuWindows.h"
 
+#include "inventory/ui/TFkcfx1.h"
+#include "inventory/ui/TFkctj1.h"
 #include "masterdata/ui/EmployeeWindows.h"
 #include "masterdata/ui/PartyWindows.h"
 #include "masterdata/ui/TFsp1.h"
@@ -47,8 +49,8 @@ const QList<MenuEntry>& menuEntries()
         {"N410", notYetAvailable}, // TFrkgl1 异动单据
         {"N411", notYetAvailable}, // TFrkfx1 异动明细表
         {"N412", notYetAvailable}, // TFrkhz1 异动统计表
-        {"N414", notYetAvailable}, // TFkcfx1 商品库存明细表
-        {"N415", notYetAvailable}, // TFkctj1 商品进销存统计表
+        {"N414", child<TFkcfx1>()}, // 商品库存明细表
+        {"N415", child<TFkctj1>()}, // 商品进销存统计表
         // 财务管理
         {"N601", notYetAvailable}, // TFyffx1 采购应付明细表
         {"N602", notYetAvailable}, // TFysfx1 销售应收明细表

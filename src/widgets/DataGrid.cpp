@@ -337,6 +337,7 @@ public:
                 }
                 qint64 x = 0;
                 if (v.isNull()) {
+                    // The rows before the first NULL were not; the first row itself may be it.
                     if (c.nulls.empty())
                         c.nulls.assign(c.ints.size(), false);
                 } else if (v.metaType().id() == QMetaType::Double) {
@@ -345,7 +346,7 @@ public:
                     x = v.toLongLong();
                 }
                 c.ints.push_back(x);
-                if (!c.nulls.empty())
+                if (!c.nulls.empty() || v.isNull())
                     c.nulls.push_back(v.isNull());
             }
             ++got;

@@ -332,6 +332,11 @@ void TestDataGrid::computedNumberColumnsAndNulls()
     QCOMPARE(g.displayText(0, "n"), QString("2"));
     QCOMPARE(g.sum("zsl"), *Decimal4::parse("12.75"));
     QVERIFY(g.isNumberField("xsl"));
+    // A number field that is NULL from the first row on shows nothing, not 0.
+    QVERIFY(g.setQuery(t.db(), "SELECT ppgg, NULL AS kcjg FROM sp ORDER BY id", {}, "sp"));
+    QCOMPARE(g.displayText(0, "kcjg"), QString());
+    QVERIFY(!g.value(0, "kcjg").isValid());
+    QVERIFY(!g.value(2, "kcjg").isValid());
 }
 
 // A list's columns fit what they show while the grid has room: a customer added to a list that
