@@ -111,3 +111,16 @@ bool isWarning(const QString& message)
 }
 
 } // namespace OperatorAdmin
+
+namespace OperatorAdmin {
+Outcome unlock(const Db& db, const QString& name, const QString& password)
+{
+    Query q(db, QStringLiteral("SELECT yhmm FROM yhsz WHERE yhmc = ?"));
+    q.add(name).exec();
+    if (!q.next())
+        return Outcome::refused(Msg::NoSuchUser, QStringLiteral("Edit2"));
+    if (!Operators::verifyPassword(q.text("yhmm"), password))
+        return Outcome::refused(WrongUnlockPassword, QStringLiteral("Edit2"));
+    return Outcome::done(name);
+}
+} // namespace OperatorAdmin

@@ -60,3 +60,9 @@ Outcome grant(Db& db, const QString& typed, const QStringList& rights);
 bool isWarning(const QString& message);
 
 } // namespace OperatorAdmin
+
+namespace OperatorAdmin {
+inline const QString WrongUnlockPassword = QStringLiteral("密码错误，不可解锁！");
+// The lock screen's check: the operator's password exactly (case and spaces count).
+Outcome unlock(const Db& db, const QString& name, const QString& password);
+} // namespace OperatorAdmin

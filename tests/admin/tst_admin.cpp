@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "XlsKit.h"
 #include "XlsxKit.h"
 #include "admin/Backup.h"
 #include "admin/Clearing.h"
@@ -576,6 +577,28 @@ private slots:
             QCOMPARE(r.detail, QString("0"));
         }
         QCOMPARE(QFileInfo(Import::templatePath(t.dir(), *Import::target("yg"))).fileName(), QString("员工资料.xlsx"));
+    }
+
+    // The legacy format reads alike: headings in any order, numbers, the sheet's name.
+    void importLegacyXls()
+    {
+        TestDb t;
+        const QString file = QDir(t.dir()).filePath("厂商.xls");
+        const QList<QVariantList> rows{{QString("备注"), QString("名称"), QString("联系人"), QString("联系电话"),
+                                        QString("传真号码"), QString("联系地址"), QString("邮政编码"),
+                                        QString("开户银行"), QString("银行帐号")},
+                                       {QString("老客户"), QString("东方建材"), QString("张"), 13900001111.0},
+                                       {},
+                                       {QVariant(), QString("西城五金"), QVariant(), 0.5}};
+        QVERIFY(XlsKit::write(file, rows));
+        const Outcome r = Import::importWorkbook(t.db(), *Import::target("kh"), file);
+        QVERIFY2(r.ok, qPrintable(r.detail));
+        QCOMPARE(r.detail, QString("2"));
+        QCOMPARE(count(t.db(), "kh", "mc = '东方建材' AND bz = '老客户' AND lxr = '张' AND lxdh = '13900001111'"), 1);
+        QCOMPARE(count(t.db(), "kh", "mc = '西城五金' AND lxdh = '0.5'"), 1);
+        QVERIFY(XlsKit::write(file, rows, "客户"));
+        QCOMPARE(Import::importWorkbook(t.db(), *Import::target("kh"), file).message, Import::Msg::Failed);
+        QCOMPARE(count(t.db(), "kh"), 2);
     }
 
     void importEmployeesSkipsKnownNames()
