@@ -337,6 +337,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("text file") << "text";
         QTest::newRow("truncated backup") << "truncated";
+        QTest::newRow("backup missing its last pages") << "tail";
+        QTest::newRow("backup with a damaged page") << "damaged";
         QTest::newRow("other program's SQLite") << "foreign";
         QTest::newRow("ours without a table") << "missing table";
         QTest::newRow("later version") << "newer";
@@ -361,13 +363,22 @@ private slots:
             QFile f(bad);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray("SQLite format 3\0 is how it starts, but this is a note.\n").repeated(50));
-        } else if (kind == "truncated") {
+        } else if (kind == "truncated" || kind == "tail") {
             QFile in(good);
             QVERIFY(in.open(QIODevice::ReadOnly));
             const QByteArray all = in.readAll();
             QFile out(bad);
             QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(all.left(all.size() / 2));
+            out.write(all.left(kind == "tail" ? all.size() - 3 * 4096 : all.size() / 2));
+        } else if (kind == "damaged") {
+            QFile in(good);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            QByteArray all = in.readAll();
+            const qsizetype page = (all.size() / 4096 / 2) * 4096; // a page of supplier rows
+            all.replace(page, 4096, QByteArray(4096, '\x5a'));
+            QFile out(bad);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(all);
         } else if (kind == "foreign") {
             const QString name = "foreign-sqlite";
             {
