@@ -141,7 +141,11 @@ Outcome importWorkbook(Db& db, const Target& t, const QString& path, const Progr
         return Outcome::refused(Msg::SourceEmpty, QStringLiteral("Edit2"));
     QList<Workbook::Row> rows;
     QString why;
-    if (!Workbook::readSheet(path, SheetName, &rows, &why))
+    const auto reading = [&progress](int read) {
+        if (progress)
+            progress(read, 0);
+    };
+    if (!Workbook::readSheet(path, SheetName, &rows, &why, reading))
         return failed(why);
     if (rows.isEmpty())
         return failed(QStringLiteral("工作表%1没有标题行").arg(SheetName));

@@ -43,7 +43,8 @@ Outcome writeTemplate(const Target& t, const QString& path);
 // Writes every missing template into `dir`/数据导入模版 (made when missing).
 Outcome writeMissingTemplates(const QString& dir);
 
-// Called now and then with the rows done and the rows in all.
+// Called now and then with the rows done and the rows in all; while the workbook is still being
+// read, with the rows read and 0.
 using Progress = std::function<void(int done, int total)>;
 
 // Imports the workbook into the target's table in one transaction: a failure inserts nothing.

@@ -87,7 +87,8 @@ int columnOf(QStringView ref)
     return letters == 0 ? -1 : col - 1;
 }
 
-bool readXlsx(const QString& path, const QString& sheet, QList<Row>* rows, QString* error)
+bool readXlsx(const QString& path, const QString& sheet, QList<Row>* rows, QString* error,
+              const std::function<void(int)>& rowsRead)
 {
     Zip zip(path);
     if (!zip.open())
@@ -152,6 +153,8 @@ bool readXlsx(const QString& path, const QString& sheet, QList<Row>* rows, QStri
                     rows->append(Row());
                 row = &(*rows)[at];
                 nextRow = at + 1;
+                if (rowsRead && nextRow % 1000 == 0)
+                    rowsRead(nextRow);
                 nextCol = 0;
             } else if (xml.name() == u"c" && row) {
                 const QXmlStreamAttributes attrs = xml.attributes();
@@ -216,7 +219,8 @@ QString plainDouble(double d)
     return QString::number(d, 'g', 15);
 }
 
-bool readXls(const QString& path, const QString& sheet, QList<Row>* rows, QString* error)
+bool readXls(const QString& path, const QString& sheet, QList<Row>* rows, QString* error,
+             const std::function<void(int)>& rowsRead)
 {
     const void* handle = nullptr;
     if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
@@ -248,6 +252,8 @@ bool readXls(const QString& path, const QString& sheet, QList<Row>* rows, QStrin
         return fail(error, QStringLiteral("工作表%1无法读取").arg(sheet));
     rows->reserve(int(nRows));
     for (unsigned int r = 0; r < nRows; ++r) {
+        if (rowsRead && r % 1000 == 999)
+            rowsRead(int(r + 1));
         Row row;
         for (unsigned short c = 0; c < nCols; ++c) {
             FreeXL_CellValue v;
@@ -280,7 +286,8 @@ bool readXls(const QString& path, const QString& sheet, QList<Row>* rows, QStrin
 
 } // namespace
 
-bool readSheet(const QString& path, const QString& sheet, QList<Row>* rows, QString* error)
+bool readSheet(const QString& path, const QString& sheet, QList<Row>* rows, QString* error,
+               const std::function<void(int)>& rowsRead)
 {
     rows->clear();
     QFile f(path);
@@ -289,9 +296,9 @@ bool readSheet(const QString& path, const QString& sheet, QList<Row>* rows, QStr
     const QByteArray magic = f.read(8);
     f.close();
     if (magic.startsWith("PK\x03\x04"))
-        return readXlsx(path, sheet, rows, error);
+        return readXlsx(path, sheet, rows, error, rowsRead);
     if (magic == QByteArray::fromHex("D0CF11E0A1B11AE1"))
-        return readXls(path, sheet, rows, error);
+        return readXls(path, sheet, rows, error, rowsRead);
     return fail(error, QStringLiteral("不是Excel工作簿"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 // Reading the cells of one sheet of an Excel workbook: .xlsx (the zipped XML of Office 2007 and
 // later) and the legacy .xls (BIFF, Excel 97-2003). The format is told by the file's content,
@@ -20,7 +21,8 @@ using Row = QList<Cell>;
 
 // Every row of the sheet named `sheet`, the first row of the sheet first; an empty row stays in
 // its place (as an empty list). False with a reason when the file cannot be read or has no such
-// sheet.
-bool readSheet(const QString& path, const QString& sheet, QList<Row>* rows, QString* error);
+// sheet. `rowsRead`, when given, hears now and then how many rows have been read.
+bool readSheet(const QString& path, const QString& sheet, QList<Row>* rows, QString* error,
+               const std::function<void(int)>& rowsRead = {});
 
 } // namespace Workbook

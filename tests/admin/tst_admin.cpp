@@ -612,6 +612,25 @@ private slots:
         QCOMPARE(count(t.db(), "kh"), 2);
     }
 
+    void importReportsItsProgress()
+    {
+        TestDb t;
+        QList<QVariantList> rows{{QString("名称"), QString("联系人"), QString("联系电话"), QString("传真号码"),
+                                  QString("联系地址"), QString("邮政编码"), QString("开户银行"), QString("银行帐号"),
+                                  QString("备注")}};
+        for (int i = 0; i < 2500; ++i)
+            rows << QVariantList{QString("厂商%1").arg(i)};
+        const QString file = QDir(t.dir()).filePath("many.xlsx");
+        QVERIFY(XlsxKit::write(file, rows));
+        QList<QPair<int, int>> heard;
+        const Outcome r = Import::importWorkbook(t.db(), *Import::target("ghs"), file,
+                                                 [&](int done, int total) { heard << qMakePair(done, total); });
+        QCOMPARE(r.detail, QString("2500"));
+        QVERIFY(heard.contains(qMakePair(1000, 0)));    // reading
+        QVERIFY(heard.contains(qMakePair(1000, 2500))); // inserting
+        QCOMPARE(heard.last(), qMakePair(2500, 2500));
+    }
+
     void importEmployeesSkipsKnownNames()
     {
         TestDb t;

@@ -6,6 +6,8 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -122,11 +124,20 @@ void TFdr1::runImport()
     progress.setMinimumDuration(300);
     progress.setAutoClose(false);
     progress.setValue(0);
+    QElapsedTimer clock;
+    clock.start();
     Outcome r;
     try {
-        r = Import::importWorkbook(m_ctx.db(), m_target, m_source->text(), [&progress](int done, int total) {
-            progress.setMaximum(total);
-            progress.setValue(done);
+        r = Import::importWorkbook(m_ctx.db(), m_target, m_source->text(), [&](int done, int total) {
+            // Reading a long workbook shows the dialog too, as a busy bar.
+            if (!progress.isVisible() && clock.elapsed() > 300)
+                progress.show();
+            if (total > 0) {
+                progress.setMaximum(total);
+                progress.setValue(done);
+            } else {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
         });
     } catch (const std::exception& e) {
         r = Outcome::refused(Import::Msg::Failed);
