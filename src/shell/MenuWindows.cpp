@@ -3,6 +3,10 @@
 //   {"N101", modal<TFdanwei1>()},    a dialog created for one use
 #include "shell/MenuWindows.h"
 
+#include "admin/ui/MaintenanceWindows.h"
+#include "admin/ui/OperatorWindows.h"
+#include "admin/ui/TFdanwei1.h"
+#include "admin/ui/TFlikai1.h"
 #include "inventory/ui/TFkcfx1.h"
 #include "inventory/ui/TFkctj1.h"
 #include "masterdata/ui/EmployeeWindows.h"
@@ -20,14 +24,16 @@ const QList<MenuEntry>& menuEntries()
 {
     static const QList<MenuEntry> entries = {
         // 系统
-        {"N101", notYetAvailable}, // TFdanwei1 店铺信息 (modal)
-        {"N102", notYetAvailable}, // TFyhsz1 操作员与权限 (modal)
-        {"N104", notYetAvailable}, // TFqingkong1 清空数据库 (modal)
-        {"N105", notYetAvailable}, // TFbeifen1 备份数据库 (modal)
-        {"N106", notYetAvailable}, // TFhuifu1 恢复数据库 (modal)
-        {"N107", notYetAvailable}, // TFyasuo1 压缩数据库 (modal)
-        {"N109", notYetAvailable}, // TFlikai1 暂时离开系统 (modal)
-        {"N110", notYetAvailable}, // TFtjyh1 更改我的密码 (modal)
+        {"N101", modal<TFdanwei1>()}, // 店铺信息
+        {"N102", modal<TFyhsz1>()}, // 操作员与权限
+        {"N104", modal<TFqingkong1>()}, // 清空数据库
+        {"N105", modal<TFbeifen1>()}, // 备份数据库
+        {"N106", modal<TFhuifu1>()}, // 恢复数据库
+        {"N107", modal<TFyasuo1>()}, // 压缩数据库
+        {"N109", modal<TFlikai1>()}, // 暂时离开系统: its 取消 ends the program
+        {"N110", modal([](AppContext& c) -> QWidget* {
+             return new TFtjyh1(c, TFtjyh1::Mode::OwnPassword, c.session().operatorName);
+         })}, // 更改我的密码
         // 基本资料
         {"N201", child<TFsp1>()}, // 商品资料
         {"N202", child<TFghs1>()}, // 厂商资料

@@ -321,8 +321,20 @@ void TFmain1::openEntry(const QString& name, const QString& caption)
     } else {
         dialog->setParent(this, (dialog->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     }
-    dialog->exec();
+    const int result = dialog->exec();
     delete dialog.data(); // nothing when the dialog deleted itself on close
+    refreshCaption();
+    // Cancel on the lock screen ends the program without the exit questions.
+    if (name == QLatin1String("N109") && result != QDialog::Accepted) {
+        m_leavingUnasked = true;
+        close();
+    }
+}
+
+void TFmain1::refreshCaption()
+{
+    if (const std::optional<QString> shop = ShopCaption::readShopName(m_ctx.db()))
+        setWindowTitle(ShopCaption::mainWindowCaption(*shop));
 }
 
 void TFmain1::showChart()
@@ -380,6 +392,13 @@ void TFmain1::openHelp(const QString& fileName)
 void TFmain1::closeEvent(QCloseEvent* e)
 {
     if (m_closing) {
+        e->accept();
+        return;
+    }
+    if (m_leavingUnasked) {
+        // Each window still closes by its own rules (an entry window drops its unsaved lines).
+        m_area->closeAllSubWindows();
+        m_closing = true;
         e->accept();
         return;
     }

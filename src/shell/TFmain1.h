@@ -57,11 +57,13 @@ private:
     void openEntry(const QString& item, const QString& caption);
     void startCalculator();
     void openHelp(const QString& fileName);
+    void refreshCaption(); // the shop's name may have changed (shop information, restore)
 
     AppContext& m_ctx;
     bool m_ok = false;
     bool m_shown = false;
     bool m_closing = false;
+    bool m_leavingUnasked = false; // the lock screen was cancelled
     QMdiArea* m_area = nullptr;
     ChildWindows* m_children = nullptr;
     QLabel* m_userName = nullptr;  // STyhm1

@@ -3,6 +3,7 @@
 #include "core/Schema.h"
 
 #include "masterdata/MasterLists.h"
+#include "admin/ui/TFdr1.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
 #include "widgets/KeyNav.h"
@@ -62,7 +63,9 @@ void TFyg1::importRecords()
 {
     if (!requireOpen())
         return;
-    notYetAvailable(this, m_ctx, Employees::ImportCaption);
+    TFdr1 dialog(m_ctx, QStringLiteral("yg"), this);
+    dialog.exec();
+    reload(); // whatever the outcome, the list shows the table as it now is
 }
 
 void TFyg1::addRecord()

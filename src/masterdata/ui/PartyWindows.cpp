@@ -3,6 +3,7 @@
 #include "core/Schema.h"
 
 #include "masterdata/MasterLists.h"
+#include "admin/ui/TFdr1.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
 #include "widgets/KeyNav.h"
@@ -67,7 +68,9 @@ void PartyListWindow::importRecords()
 {
     if (!requireOpen())
         return;
-    notYetAvailable(this, m_ctx, m_kind.importCaption);
+    TFdr1 dialog(m_ctx, m_kind.table, this);
+    dialog.exec();
+    reload(); // whatever the outcome, the list shows the table as it now is
 }
 
 void PartyListWindow::addRecord()

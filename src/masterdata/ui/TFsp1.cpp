@@ -4,6 +4,7 @@
 #include "masterdata/NameLists.h"
 #include "masterdata/ui/TFcxsp1.h"
 #include "masterdata/ui/TFtjsp1.h"
+#include "admin/ui/TFdr1.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
 #include "widgets/NotYetAvailable.h"
@@ -80,7 +81,9 @@ void TFsp1::importRecords()
 {
     if (!requireOpen())
         return;
-    notYetAvailable(this, m_ctx, QStringLiteral("导入商品资料"));
+    TFdr1 dialog(m_ctx, QStringLiteral("sp"), this);
+    dialog.exec();
+    reload(); // whatever the outcome, the list shows the table as it now is
 }
 
 void TFsp1::addRecord()

@@ -1,0 +1,153 @@
+#include "Cli.h"
+#include "cmd_masterdata.h"
+
+#include "admin/Backup.h"
+#include "admin/Clearing.h"
+#include "admin/Import.h"
+#include "admin/OperatorAdmin.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// A refusal: the reason first, for whoever reads the log, then the operator's sentence.
+int refuseWithReason(CliContext& ctx, const Outcome& r)
+{
+    if (!r.detail.isEmpty())
+        ctx.err << r.detail << Qt::endl;
+    return ctx.refuse(r);
+}
+
+QString homeOf(const CliContext& ctx) { return QFileInfo(ctx.dbPath).absolutePath(); }
+
+int addOperator(CliContext& ctx, const AddFields& fields)
+{
+    if (!ctx.hasRight(Rights::System))
+        return ctx.missingRight(Rights::System);
+    QString name;
+    QString password;
+    for (const auto& [k, v] : fields) {
+        if (k == "yhmc")
+            name = v;
+        else if (k == "yhmm")
+            password = v;
+        else
+            return ctx.usage("add yhsz yhmc=NAME [yhmm=PASSWORD]");
+    }
+    const Outcome r = OperatorAdmin::add(ctx.db, name, password, password);
+    if (!r.ok)
+        return ctx.refuse(r);
+    ctx.out << r.detail << '\n';
+    return 0;
+}
+
+int runGrant(CliContext& ctx)
+{
+    if (ctx.args.isEmpty())
+        return ctx.usage("grant NAME [RIGHT...]");
+    if (!ctx.hasRight(Rights::System))
+        return ctx.missingRight(Rights::System);
+    const QString name = ctx.args.takeFirst();
+    QStringList rights;
+    // Stored in the order of the dialog's boxes, whatever order they were given in.
+    for (const QString& right : Rights::all())
+        if (ctx.args.contains(right))
+            rights << right;
+    for (const QString& given : ctx.args)
+        if (!Rights::all().contains(given))
+            return ctx.usage(QStringLiteral("grant NAME [RIGHT...]: no right %1 (rights: %2)")
+                                 .arg(given, Rights::all().join(u' ')));
+    const Outcome r = OperatorAdmin::grant(ctx.db, name, rights);
+    return r.ok ? 0 : ctx.refuse(r);
+}
+
+int runImport(CliContext& ctx)
+{
+    const QString usage = QStringLiteral("import sp|ghs|kh|yg FILE | import templates [DIR]");
+    if (ctx.args.isEmpty())
+        return ctx.usage(usage);
+    const QString what = ctx.args.takeFirst();
+    if (what == "templates") {
+        if (ctx.args.size() > 1)
+            return ctx.usage(usage);
+        const QString dir = ctx.args.isEmpty() ? homeOf(ctx) : ctx.args.first();
+        const Outcome r = Import::writeMissingTemplates(dir);
+        if (!r.ok)
+            return ctx.refuse(r);
+        ctx.out << r.detail << '\n';
+        return 0;
+    }
+    const Import::Target* target = Import::target(what);
+    if (!target || ctx.args.size() != 1)
+        return ctx.usage(usage);
+    if (!ctx.hasRight(Rights::MasterData))
+        return ctx.missingRight(Rights::MasterData);
+    const Outcome r = Import::importWorkbook(ctx.db, *target, ctx.args.first());
+    if (!r.ok)
+        return refuseWithReason(ctx, r);
+    ctx.out << r.detail << '\n';
+    return 0;
+}
+
+int runBackup(CliContext& ctx)
+{
+    if (ctx.args.size() > 1)
+        return ctx.usage("backup [FILE]");
+    const QString target = ctx.args.isEmpty() ? Backup::defaultPath(homeOf(ctx), ctx.clock->today())
+                                              : ctx.args.first();
+    const Outcome r = Backup::writeBackup(ctx.db, target);
+    if (!r.ok)
+        return refuseWithReason(ctx, r);
+    ctx.out << r.detail << '\n';
+    return 0;
+}
+
+int runRestore(CliContext& ctx)
+{
+    if (ctx.args.size() != 1)
+        return ctx.usage("restore FILE");
+    const Outcome r = Backup::restore(ctx.db, ctx.args.first(), *ctx.clock);
+    if (!r.ok)
+        return refuseWithReason(ctx, r);
+    ctx.out << r.detail << '\n'; // where the replaced data was kept
+    return 0;
+}
+
+int runCompact(CliContext& ctx)
+{
+    if (!ctx.args.isEmpty())
+        return ctx.usage("compact");
+    const Outcome r = Backup::compact(ctx.db);
+    return r.ok ? 0 : refuseWithReason(ctx, r);
+}
+
+int runClear(CliContext& ctx)
+{
+    const QString usage = QStringLiteral("clear base|purchase|sales|stock|finance...");
+    if (ctx.args.isEmpty())
+        return ctx.usage(usage);
+    if (!ctx.hasRight(Rights::System))
+        return ctx.missingRight(Rights::System);
+    QList<Clearing::Group> groups;
+    for (const QString& word : ctx.args) {
+        const Clearing::GroupInfo* g = Clearing::byWord(word);
+        if (!g)
+            return ctx.usage(usage);
+        groups << g->group;
+    }
+    const Outcome r = Clearing::clear(ctx.db, groups);
+    return r.ok ? 0 : ctx.refuse(r);
+}
+
+using Needs = CliCommand::Needs;
+const bool registered =
+    registerAddTable("yhsz", addOperator) &&
+    registerCliCommand({"grant", Needs::Operator, "grant NAME [RIGHT...]", runGrant}) &&
+    registerCliCommand({"import", Needs::Operator, "import sp|ghs|kh|yg FILE | import templates [DIR]",
+                        runImport}) &&
+    registerCliCommand({"backup", Needs::Operator, "backup [FILE]", runBackup}) &&
+    registerCliCommand({"restore", Needs::Operator, "restore FILE", runRestore}) &&
+    registerCliCommand({"compact", Needs::Operator, "compact", runCompact}) &&
+    registerCliCommand({"clear", Needs::Operator, "clear base|purchase|sales|stock|finance...", runClear});
+
+} // namespace
