@@ -4,7 +4,7 @@
 
 namespace Debts {
 
-Listing list(const Db& db, const MoneySide& side, const Filter& f)
+ListQuery listQuery(const MoneySide& side, const Filter& f)
 {
     QStringList where{QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(side.partyField), "jsr LIKE ? ESCAPE '\\'",
                       "dh LIKE ? ESCAPE '\\'"};
@@ -17,14 +17,19 @@ Listing list(const Db& db, const MoneySide& side, const Filter& f)
     args << DocStatus::Finished;
     where << (f.type == Filter::Type::Open ? "qk<>0" : f.type == Filter::Type::Owed ? "qk>0" : "qk<0");
     const QString cond = " WHERE " + where.join(" AND ");
+    return {QStringLiteral("SELECT rq, dh, %1, %2, %3, qk, jsr, bz, id FROM %4")
+                    .arg(side.partyField, side.dueField, side.paidField, side.docTable) +
+                cond + " ORDER BY id",
+            QStringLiteral("SELECT CAST(COALESCE(SUM(qk),0) AS BIGINT) FROM %1").arg(side.docTable) + cond, args};
+}
+
+Listing list(const Db& db, const MoneySide& side, const Filter& f)
+{
+    const ListQuery lq = listQuery(side, f);
     Listing out;
-    out.total = Decimal4::fromRaw(
-        scalar(db, QStringLiteral("SELECT CAST(COALESCE(SUM(qk),0) AS BIGINT) FROM %1").arg(side.docTable) + cond, args)
-            .toLongLong());
-    Query q(db, QStringLiteral("SELECT id, rq, dh, %1, %2, %3, qk, jsr, bz FROM %4")
-                        .arg(side.partyField, side.dueField, side.paidField, side.docTable) +
-                    cond + " ORDER BY id");
-    for (const QVariant& a : args)
+    out.total = Decimal4::fromRaw(scalar(db, lq.totalSql, lq.args).toLongLong());
+    Query q(db, lq.sql);
+    for (const QVariant& a : lq.args)
         q.add(a);
     q.exec();
     while (q.next())

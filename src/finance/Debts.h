@@ -26,6 +26,14 @@ struct Filter
     enum class Type { Open, Owed, Refund } type = Type::Open; // qk<>0, qk>0, qk<0
 };
 
+// Columns rq, dh, party, due, paid, qk, jsr, bz, id (id hidden), in id order; totalSql sums qk.
+struct ListQuery
+{
+    QString sql, totalSql;
+    QVariantList args;
+};
+ListQuery listQuery(const MoneySide& side, const Filter& filter = {});
+
 struct Listing
 {
     QList<Row> rows; // in id order

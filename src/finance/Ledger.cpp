@@ -158,7 +158,7 @@ Outcome remove(Db& db, qint64 id)
     });
 }
 
-Listing list(const Db& db, const Filter& f)
+ListQuery listQuery(const Filter& f)
 {
     QStringList where;
     QVariantList args;
@@ -178,20 +178,38 @@ Listing list(const Db& db, const Filter& f)
         }
     }
     const QString cond = " WHERE " + where.join(" AND ");
+    return {"SELECT rq, lb, xm, se, ze, jsr, bz, id FROM szfx" + cond + " ORDER BY id",
+            "SELECT CAST(COALESCE(SUM(se),0) AS BIGINT) AS s, CAST(COALESCE(SUM(ze),0) AS BIGINT) AS z FROM szfx" +
+                cond,
+            args};
+}
+
+Totals totals(const Db& db, const Filter& f)
+{
+    const ListQuery lq = listQuery(f);
+    Totals t;
+    Query s(db, lq.totalSql);
+    for (const QVariant& a : lq.args)
+        s.add(a);
+    s.exec();
+    if (s.next()) {
+        t.income = Decimal4::fromRaw(s.integer("s"));
+        t.expense = Decimal4::fromRaw(s.integer("z"));
+    }
+    return t;
+}
+
+Listing list(const Db& db, const Filter& f)
+{
+    const ListQuery lq = listQuery(f);
     Listing out;
     {
-        Query s(db, "SELECT CAST(COALESCE(SUM(se),0) AS BIGINT) AS s, CAST(COALESCE(SUM(ze),0) AS BIGINT) AS z "
-                    "FROM szfx" + cond);
-        for (const QVariant& a : args)
-            s.add(a);
-        s.exec();
-        if (s.next()) {
-            out.income = Decimal4::fromRaw(s.integer("s"));
-            out.expense = Decimal4::fromRaw(s.integer("z"));
-        }
+        const Totals t = totals(db, f);
+        out.income = t.income;
+        out.expense = t.expense;
     }
-    Query q(db, "SELECT id, rq, lb, xm, se, ze, jsr, bz FROM szfx" + cond + " ORDER BY id");
-    for (const QVariant& a : args)
+    Query q(db, lq.sql);
+    for (const QVariant& a : lq.args)
         q.add(a);
     q.exec();
     while (q.next())

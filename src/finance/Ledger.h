@@ -65,6 +65,15 @@ struct Filter
     }
 };
 
+// Columns rq, lb, xm, se, ze, jsr, bz, id (id hidden), in id order; totalSql gives sum(se) AS s
+// and sum(ze) AS z.
+struct ListQuery
+{
+    QString sql, totalSql;
+    QVariantList args;
+};
+ListQuery listQuery(const Filter& filter);
+
 struct Listing
 {
     QList<Entry> rows;
@@ -72,5 +81,12 @@ struct Listing
     Decimal4 balance() const { return income - expense; }
 };
 Listing list(const Db& db, const Filter& filter);
+
+struct Totals
+{
+    Decimal4 income, expense;
+    Decimal4 balance() const { return income - expense; }
+};
+Totals totals(const Db& db, const Filter& filter);
 
 } // namespace Ledger

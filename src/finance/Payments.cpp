@@ -218,7 +218,7 @@ Outcome remove(Db& db, const MoneySide& side, qint64 id)
     });
 }
 
-Listing list(const Db& db, const MoneySide& side, const Filter& f)
+ListQuery listQuery(const MoneySide& side, const Filter& f)
 {
     QStringList where;
     QVariantList args;
@@ -243,13 +243,18 @@ Listing list(const Db& db, const MoneySide& side, const Filter& f)
         }
     }
     const QString cond = " WHERE " + where.join(" AND ");
+    return {QStringLiteral("SELECT rq, dh, %1, je, jsr, bz, shbj, id FROM %2").arg(side.partyField, side.table) +
+                cond + " ORDER BY id",
+            QStringLiteral("SELECT CAST(COALESCE(SUM(je),0) AS BIGINT) FROM %1").arg(side.table) + cond, args};
+}
+
+Listing list(const Db& db, const MoneySide& side, const Filter& f)
+{
+    const ListQuery lq = listQuery(side, f);
     Listing out;
-    out.total = Decimal4::fromRaw(
-        scalar(db, QStringLiteral("SELECT CAST(COALESCE(SUM(je),0) AS BIGINT) FROM %1").arg(side.table) + cond, args)
-            .toLongLong());
-    Query q(db, QStringLiteral("SELECT id, rq, dh, %1, je, jsr, bz, shbj FROM %2").arg(side.partyField, side.table) +
-                    cond + " ORDER BY id");
-    for (const QVariant& a : args)
+    out.total = Decimal4::fromRaw(scalar(db, lq.totalSql, lq.args).toLongLong());
+    Query q(db, lq.sql);
+    for (const QVariant& a : lq.args)
         q.add(a);
     q.exec();
     while (q.next())

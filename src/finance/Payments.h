@@ -87,6 +87,15 @@ struct Filter
     }
 };
 
+// The list's statement: columns rq, dh, party, je, jsr, bz, shbj, id (the grid's order, id
+// hidden), in id order; totalSql sums je under the same conditions. Both take args.
+struct ListQuery
+{
+    QString sql, totalSql;
+    QVariantList args;
+};
+ListQuery listQuery(const MoneySide& side, const Filter& filter);
+
 struct Listing
 {
     QList<Payment> rows; // in id order
