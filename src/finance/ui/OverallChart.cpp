@@ -29,6 +29,7 @@ QChart* build(const Overall::Series& s)
     for (const QString& n : names) {
         auto* line = new QLineSeries;
         line->setName(n);
+        line->setPointsVisible(true); // a range of one day is a point, not a line
         lines << line;
     }
     double low = 0, high = 0;
@@ -72,10 +73,12 @@ void paint(QPainter& painter, const QRectF& area, const Overall::Series& series)
     QChart* chart = build(series);
     scene.addItem(chart);
     // Lay the chart out at a screen size and scale it onto the page, so fonts keep their proportion.
-    const QSizeF logical(1000, 1000 * area.height() / std::max<qreal>(area.width(), 1));
+    const QSizeF logical(1000, 600);
     chart->resize(logical);
     scene.setSceneRect(QRectF(QPointF(0, 0), logical));
-    scene.render(&painter, area, scene.sceneRect(), Qt::KeepAspectRatio);
+    // Full width at the chart's own proportion, from the top of the area.
+    const qreal h = std::min(area.height(), area.width() * logical.height() / logical.width());
+    scene.render(&painter, QRectF(area.topLeft(), QSizeF(area.width(), h)), scene.sceneRect(), Qt::KeepAspectRatio);
 }
 
 bool writeSvg(const Overall::Series& series, const QString& path, QString* error)
