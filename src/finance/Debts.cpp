@@ -23,6 +23,12 @@ ListQuery listQuery(const MoneySide& side, const Filter& f)
             QStringLiteral("SELECT CAST(COALESCE(SUM(qk),0) AS BIGINT) FROM %1").arg(side.docTable) + cond, args};
 }
 
+Decimal4 total(const Db& db, const MoneySide& side, const Filter& f)
+{
+    const ListQuery lq = listQuery(side, f);
+    return Decimal4::fromRaw(scalar(db, lq.totalSql, lq.args).toLongLong());
+}
+
 Listing list(const Db& db, const MoneySide& side, const Filter& f)
 {
     const ListQuery lq = listQuery(side, f);

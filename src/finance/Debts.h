@@ -42,5 +42,6 @@ struct Listing
 
 // With a default Filter: every open document (the list as it opens).
 Listing list(const Db& db, const MoneySide& side, const Filter& filter = {});
+Decimal4 total(const Db& db, const MoneySide& side, const Filter& filter = {});
 
 } // namespace Debts

@@ -177,7 +177,15 @@ ListQuery listQuery(const Filter& f)
             args << f.from.toString(Qt::ISODate) << f.to.toString(Qt::ISODate);
         }
     }
-    const QString cond = " WHERE " + where.join(" AND ");
+    QString cond = " WHERE " + where.join(" AND ");
+    if (!f.alsoIds.isEmpty()) {
+        QStringList marks;
+        for (qint64 id : f.alsoIds) {
+            marks << "?";
+            args << id;
+        }
+        cond = QStringLiteral(" WHERE (%1) OR id IN (%2)").arg(where.join(" AND "), marks.join(","));
+    }
     return {"SELECT rq, lb, xm, se, ze, jsr, bz, id FROM szfx" + cond + " ORDER BY id",
             "SELECT CAST(COALESCE(SUM(se),0) AS BIGINT) AS s, CAST(COALESCE(SUM(ze),0) AS BIGINT) AS z FROM szfx" +
                 cond,

@@ -57,6 +57,8 @@ struct Filter
     QString xm, jsr;
     QString lb; // empty: both
     QDate from, to;
+    // Entries a list window added or changed meanwhile stay listed whatever the conditions.
+    QList<qint64> alsoIds;
     static Filter onDay(QDate d)
     {
         Filter f;

@@ -114,11 +114,10 @@ std::optional<OpenDocument> lookUpOpen(const Db& db, const MoneySide& side, cons
     return readDoc(side, q);
 }
 
-QList<OpenDocument> openDocuments(const Db& db, const MoneySide& side, const QString& partyText, QDate from,
-                                  QDate to)
+ListQuery chooserQuery(const MoneySide& side, const QString& partyText, QDate from, QDate to)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIKE ? ESCAPE '\\'")
-                      .arg(docColumns(side), side.docTable, side.partyField);
+    QString sql = QStringLiteral("SELECT rq, dh, %1, %2, %3, qk, jsr, id FROM %4 WHERE %1 LIKE ? ESCAPE '\\'")
+                      .arg(side.partyField, side.dueField, side.paidField, side.docTable);
     QVariantList args{Query::likePattern(partyText)};
     if (from.isValid() && to.isValid()) {
         sql += QStringLiteral(" AND rq>=? AND rq<=?");
@@ -126,8 +125,15 @@ QList<OpenDocument> openDocuments(const Db& db, const MoneySide& side, const QSt
     }
     sql += QStringLiteral(" AND shbj=? AND qk<>0 ORDER BY id");
     args << DocStatus::Finished;
-    Query q(db, sql);
-    for (const QVariant& a : args)
+    return {sql, {}, args};
+}
+
+QList<OpenDocument> openDocuments(const Db& db, const MoneySide& side, const QString& partyText, QDate from,
+                                  QDate to)
+{
+    const ListQuery lq = chooserQuery(side, partyText, from, to);
+    Query q(db, lq.sql);
+    for (const QVariant& a : lq.args)
         q.add(a);
     q.exec();
     QList<OpenDocument> out;
@@ -242,10 +248,24 @@ ListQuery listQuery(const MoneySide& side, const Filter& f)
             args << f.from.toString(Qt::ISODate) << f.to.toString(Qt::ISODate);
         }
     }
-    const QString cond = " WHERE " + where.join(" AND ");
+    QString cond = " WHERE " + where.join(" AND ");
+    if (!f.alsoIds.isEmpty()) {
+        QStringList marks;
+        for (qint64 id : f.alsoIds) {
+            marks << "?";
+            args << id;
+        }
+        cond = QStringLiteral(" WHERE (%1) OR id IN (%2)").arg(where.join(" AND "), marks.join(","));
+    }
     return {QStringLiteral("SELECT rq, dh, %1, je, jsr, bz, shbj, id FROM %2").arg(side.partyField, side.table) +
                 cond + " ORDER BY id",
             QStringLiteral("SELECT CAST(COALESCE(SUM(je),0) AS BIGINT) FROM %1").arg(side.table) + cond, args};
+}
+
+Decimal4 total(const Db& db, const MoneySide& side, const Filter& f)
+{
+    const ListQuery lq = listQuery(side, f);
+    return Decimal4::fromRaw(scalar(db, lq.totalSql, lq.args).toLongLong());
 }
 
 Listing list(const Db& db, const MoneySide& side, const Filter& f)

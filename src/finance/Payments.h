@@ -78,6 +78,8 @@ struct Filter
     enum class Audit { All, Held, Audited } audit = Audit::All;
     enum class Sign { All, Positive, Negative } sign = Sign::All;
     QDate from, to;
+    // Rows a list window added or changed meanwhile stay listed whatever the conditions.
+    QList<qint64> alsoIds;
 
     static Filter onDay(QDate d)
     {
@@ -102,5 +104,10 @@ struct Listing
     Decimal4 total;      // sum of je, by the database with the same conditions
 };
 Listing list(const Db& db, const MoneySide& side, const Filter& filter);
+// The total panel: sum of je under the conditions.
+Decimal4 total(const Db& db, const MoneySide& side, const Filter& filter);
+
+// The chooser's statement: columns rq, dh, party, due, paid, qk, jsr, id of openDocuments().
+ListQuery chooserQuery(const MoneySide& side, const QString& partyText, QDate from = {}, QDate to = {});
 
 } // namespace Payments
