@@ -3,6 +3,7 @@
 //   {"N101", modal<TFdanwei1>()},    a dialog created for one use
 #include "shell/MenuWindows.h"
 
+#include "finance/ui/PaymentWindows.h"
 #include "masterdata/ui/EmployeeWindows.h"
 #include "masterdata/ui/PartyWindows.h"
 #include "masterdata/ui/TFsp1.h"
@@ -52,8 +53,8 @@ const QList<MenuEntry>& menuEntries()
         // 财务管理
         {"N601", notYetAvailable}, // TFyffx1 采购应付明细表
         {"N602", notYetAvailable}, // TFysfx1 销售应收明细表
-        {"N603", notYetAvailable}, // TFfkfx1 采购付款明细表
-        {"N604", notYetAvailable}, // TFskfx1 销售收款明细表
+        {"N603", child("TFfkfx1", [](AppContext& c) -> QWidget* { return new PaymentList(c, MoneySide::payments()); })},
+        {"N604", child("TFskfx1", [](AppContext& c) -> QWidget* { return new PaymentList(c, MoneySide::receipts()); })},
         {"N606", notYetAvailable}, // TFszfx1 其他收支明细表
         {"N607", notYetAvailable}, // TFsztj1 进销存财综合统计表
         // 帮助
