@@ -61,9 +61,11 @@ void bindEntry(Query& q, const Draft& d, Decimal4 amount)
 
 QStringList categories() { return {Income, Expense}; }
 
+QString itemsSql() { return QStringLiteral("SELECT lb, xm, id FROM szxm ORDER BY id"); }
+
 QList<Item> items(const Db& db)
 {
-    Query q(db, "SELECT id, lb, xm FROM szxm ORDER BY id");
+    Query q(db, itemsSql());
     q.exec();
     QList<Item> out;
     while (q.next())

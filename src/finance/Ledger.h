@@ -22,6 +22,8 @@ struct Item
 };
 
 QList<Item> items(const Db& db); // id order
+// The item list's statement: columns lb, xm, id, in id order.
+QString itemsSql();
 // 新增收支项目's 保存: trimmed, both required, the pair unique ("项目不可重复！"). detail = id.
 Outcome addItem(Db& db, const QString& lb, const QString& xm);
 // Entries naming the item stay as they are.
