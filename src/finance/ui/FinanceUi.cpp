@@ -4,6 +4,7 @@
 #include "widgets/DataGrid.h"
 #include "widgets/KeyNav.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -11,6 +12,39 @@
 #include <QVBoxLayout>
 
 namespace FinanceUi {
+
+namespace {
+
+class DoubleClick : public QObject
+{
+public:
+    DoubleClick(QWidget* box, std::function<void()> open) : QObject(box), m_open(std::move(open))
+    {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonDblClick)
+            return false;
+        m_open();
+        return true;
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+} // namespace
+
+QPushButton* button(QWidget* parent, const QString& objectName, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void onDoubleClick(QWidget* box, std::function<void()> open) { new DoubleClick(box, std::move(open)); }
 
 QWidget* legend(const QString& text, QWidget* parent)
 {

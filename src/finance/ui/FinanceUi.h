@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class AppContext;
 class DataGrid;
 class KeyNav;
@@ -13,6 +15,10 @@ namespace FinanceUi {
 
 // A red square with its legend, at the left of a list's tool bar.
 QWidget* legend(const QString& text, QWidget* parent);
+// A push button that Enter in a box never presses by default.
+QPushButton* button(QWidget* parent, const QString& objectName, const QString& caption);
+// Runs open() on a double click into box (a picker behind a read-only box).
+void onDoubleClick(QWidget* box, std::function<void()> open);
 
 // The common frame of the finance lists: a row of buttons with the legend at its left, the
 // read-only grid DBGrid1 with its status bar. Esc closes unless the window says otherwise.

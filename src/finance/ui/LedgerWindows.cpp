@@ -27,38 +27,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* button(QWidget* parent, const QString& objectName, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(objectName);
-    b->setAutoDefault(false);
-    return b;
-}
-
-class DoubleClick : public QObject
-{
-public:
-    DoubleClick(QWidget* box, std::function<void()> open) : QObject(box), m_open(std::move(open))
-    {
-        box->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            m_open();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_open;
-};
-
-} // namespace
-
 // --- the book ------------------------------------------------------------------------------
 
 LedgerList::LedgerList(AppContext& ctx, QWidget* parent)
@@ -235,9 +203,9 @@ LedgerEntry::LedgerEntry(AppContext& ctx, std::optional<Ledger::Entry> editing, 
     pickJsr->setObjectName("pickHandler");
     pickJsr->setText("…");
     pickJsr->setToolTip(QStringLiteral("选择经办人"));
-    auto* printButton = button(this, "print", QStringLiteral("打印"));
-    auto* saveButton = button(this, "save", QStringLiteral("保存"));
-    auto* closeButton = button(this, "close", QStringLiteral("关闭"));
+    auto* printButton = FinanceUi::button(this, "print", QStringLiteral("打印"));
+    auto* saveButton = FinanceUi::button(this, "save", QStringLiteral("保存"));
+    auto* closeButton = FinanceUi::button(this, "close", QStringLiteral("关闭"));
 
     auto* form = new QGridLayout;
     int r = 0;
@@ -267,8 +235,8 @@ LedgerEntry::LedgerEntry(AppContext& ctx, std::optional<Ledger::Entry> editing, 
     connect(printButton, &QPushButton::clicked, this, [this] { print(); });
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    new DoubleClick(m_xm, [this] { chooseItem(); });
-    new DoubleClick(m_jsr, [this] { chooseHandler(); });
+    FinanceUi::onDoubleClick(m_xm, [this] { chooseItem(); });
+    FinanceUi::onDoubleClick(m_jsr, [this] { chooseHandler(); });
 
     auto* keys = new KeyNav(this);
     keys->setChain({m_date, m_lb, m_xm, m_amount, m_jsr, m_bz});
@@ -368,10 +336,10 @@ ItemList::ItemList(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ct
     m_grid = new DataGrid(this);
     m_grid->setObjectName("DBGrid1");
     m_grid->setStatusBarVisible(false);
-    auto* chooseButton = button(this, "choose", QStringLiteral("选择"));
-    auto* addButton = button(this, "add", QStringLiteral("新增"));
-    auto* deleteButton = button(this, "delete", QStringLiteral("删除"));
-    auto* closeButton = button(this, "close", QStringLiteral("关闭"));
+    auto* chooseButton = FinanceUi::button(this, "choose", QStringLiteral("选择"));
+    auto* addButton = FinanceUi::button(this, "add", QStringLiteral("新增"));
+    auto* deleteButton = FinanceUi::button(this, "delete", QStringLiteral("删除"));
+    auto* closeButton = FinanceUi::button(this, "close", QStringLiteral("关闭"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {chooseButton, addButton, deleteButton, closeButton})
         buttons->addWidget(b);
@@ -448,8 +416,8 @@ ItemAdd::ItemAdd(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
     m_lb->addItems(Ledger::categories());
     m_xm = new QLineEdit(this);
     m_xm->setObjectName("xm");
-    auto* saveButton = button(this, "save", QStringLiteral("保存"));
-    auto* closeButton = button(this, "close", QStringLiteral("关闭"));
+    auto* saveButton = FinanceUi::button(this, "save", QStringLiteral("保存"));
+    auto* closeButton = FinanceUi::button(this, "close", QStringLiteral("关闭"));
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("类别"), this), 0, 0);
     form->addWidget(m_lb, 0, 1);
@@ -505,8 +473,8 @@ LedgerQuery::LedgerQuery(AppContext& ctx, QWidget* parent) : QDialog(parent)
     m_lb = new QComboBox(this);
     m_lb->setObjectName("lb");
     m_lb->addItems(QStringList{QStringLiteral("全部")} + Ledger::categories());
-    auto* queryButton = button(this, "query", QStringLiteral("查询"));
-    auto* closeButton = button(this, "close", QStringLiteral("关闭"));
+    auto* queryButton = FinanceUi::button(this, "query", QStringLiteral("查询"));
+    auto* closeButton = FinanceUi::button(this, "close", QStringLiteral("关闭"));
     auto* form = new QGridLayout;
     form->addWidget(m_dates, 0, 0, 1, 2);
     const QList<QPair<QString, QWidget*>> rows{

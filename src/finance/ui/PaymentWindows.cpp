@@ -40,35 +40,6 @@ void titleColumns(DataGrid* grid, const QStringList& fields, const QStringList& 
     grid->setHidden("id");
 }
 
-// Calls open() on a double click into the box.
-class DoubleClick : public QObject
-{
-public:
-    DoubleClick(QWidget* box, std::function<void()> open) : QObject(box), m_open(std::move(open))
-    {
-        box->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            m_open();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_open;
-};
-
-QPushButton* button(QWidget* parent, const QString& objectName, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(objectName);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 // --- the list ------------------------------------------------------------------------------
@@ -269,13 +240,13 @@ PaymentEntry::PaymentEntry(AppContext& ctx, const MoneySide& side, Mode mode, QW
     m_bz = new QLineEdit(this);
     m_bz->setObjectName("bz");
 
-    auto* pickDoc = button(this, "pickDocument", QStringLiteral("选择欠款帐单"));
-    auto* pickJsr = button(this, "pickHandler", QStringLiteral("选择经办人"));
-    auto* printButton = button(this, "print", QStringLiteral("打印"));
-    m_save = button(this, "save", QStringLiteral("保存"));
+    auto* pickDoc = FinanceUi::button(this, "pickDocument", QStringLiteral("选择欠款帐单"));
+    auto* pickJsr = FinanceUi::button(this, "pickHandler", QStringLiteral("选择经办人"));
+    auto* printButton = FinanceUi::button(this, "print", QStringLiteral("打印"));
+    m_save = FinanceUi::button(this, "save", QStringLiteral("保存"));
     m_save->setToolTip(QStringLiteral("保存并审核"));
     m_save->setEnabled(mode != Browse);
-    auto* closeButton = button(this, "close", QStringLiteral("关闭"));
+    auto* closeButton = FinanceUi::button(this, "close", QStringLiteral("关闭"));
 
     auto* form = new QGridLayout;
     int r = 0;
@@ -307,8 +278,8 @@ PaymentEntry::PaymentEntry(AppContext& ctx, const MoneySide& side, Mode mode, QW
     connect(printButton, &QPushButton::clicked, this, [this] { print(); });
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    new DoubleClick(m_dh, [this] { chooseDocument(); });
-    new DoubleClick(m_jsr, [this] { chooseHandler(); });
+    FinanceUi::onDoubleClick(m_dh, [this] { chooseDocument(); });
+    FinanceUi::onDoubleClick(m_jsr, [this] { chooseHandler(); });
 
     auto* keys = new KeyNav(this);
     keys->setChain({m_date, m_dh, m_party, m_debt, m_amount, m_jsr, m_bz});
@@ -431,9 +402,9 @@ OpenDocChooser::OpenDocChooser(AppContext& ctx, const MoneySide& side, const QSt
     m_dates->setCheckText(QStringLiteral("日期"));
     m_dates->setToday(ctx.clock().today());
     m_dates->setChecked(false);
-    auto* queryButton = button(this, "query", QStringLiteral("查询"));
-    auto* chooseButton = button(this, "choose", QStringLiteral("选择"));
-    auto* closeButton = button(this, "close", QStringLiteral("关闭"));
+    auto* queryButton = FinanceUi::button(this, "query", QStringLiteral("查询"));
+    auto* chooseButton = FinanceUi::button(this, "choose", QStringLiteral("选择"));
+    auto* closeButton = FinanceUi::button(this, "close", QStringLiteral("关闭"));
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(side.partyCaption, this));
     top->addWidget(m_party, 1);
@@ -502,8 +473,8 @@ PaymentQuery::PaymentQuery(AppContext& ctx, const MoneySide& side, QWidget* pare
     m_type = new QComboBox(this);
     m_type->setObjectName("type");
     m_type->addItems(side.typeItems);
-    auto* queryButton = button(this, "query", QStringLiteral("查询"));
-    auto* closeButton = button(this, "close", QStringLiteral("关闭"));
+    auto* queryButton = FinanceUi::button(this, "query", QStringLiteral("查询"));
+    auto* closeButton = FinanceUi::button(this, "close", QStringLiteral("关闭"));
     auto* form = new QGridLayout;
     form->addWidget(m_dates, 0, 0, 1, 2);
     const QList<QPair<QString, QWidget*>> rows{{side.partyCaption, m_party}, {QStringLiteral("员工"), m_jsr},
