@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QProcessEnvironment>
 
@@ -104,8 +105,9 @@ int runCli(int argc, char** argv)
 {
     // Laying out print pages needs fonts, and fonts need a GUI application; the offscreen
     // platform needs no display.
-    const bool paints = std::any_of(argv + 1, argv + argc,
-                                    [](const char* a) { return qstrcmp(a, "print") == 0; });
+    const bool paints = std::any_of(argv + 1, argv + argc, [](const char* a) {
+        return qstrcmp(a, "print") == 0 || qstrcmp(a, "--chart") == 0;
+    });
     if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Without a session runtime directory Qt warns on standard error, which scripts read for
@@ -117,7 +119,8 @@ int runCli(int argc, char** argv)
         qputenv("XDG_RUNTIME_DIR", dir);
     }
     const std::unique_ptr<QCoreApplication> application(
-        paints ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+        // Widgets' application: the overall statistics' chart is drawn by Qt Charts.
+        paints ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication& app = *application;
     CliContext ctx;
     QStringList args = app.arguments().mid(1);

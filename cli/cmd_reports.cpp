@@ -2,6 +2,7 @@
 // reports the areas register.
 
 #include "CliReports.h"
+#include "TableReports.h"
 
 #include <QMap>
 
@@ -13,7 +14,18 @@ QMap<QString, CliReport>& reports()
     return all;
 }
 
-QString names() { return reports().keys().join(u'|'); }
+QString names()
+{
+    QStringList all = reports().keys() + tableReportNames();
+    all.sort();
+    return all.join(u'|');
+}
+
+// Reports built whole as text (finance) go through their own builder.
+bool isTableReport(const Print::SourceRequest& request)
+{
+    return !request.args.isEmpty() && !reports().contains(request.args.first()) && hasTableReport(request.args.first());
+}
 
 // The report named by the request's first word, after its right; refused as usage when unknown.
 Outcome find(Print::SourceRequest& request, const CliReport** out)
@@ -30,6 +42,17 @@ Outcome find(Print::SourceRequest& request, const CliReport** out)
 int runReport(CliContext& ctx)
 {
     Print::SourceRequest request{ctx.db, ctx.session, *ctx.clock, ctx.args};
+    if (isTableReport(request)) {
+        TableReport table;
+        const Outcome r = buildTableReport(request, &table);
+        if (!r.ok) {
+            if (r.message.startsWith(QLatin1String("usage:")))
+                return ctx.usage(r.message.mid(7));
+            return ctx.refuse(r);
+        }
+        writeTableReport(ctx, table);
+        return 0;
+    }
     const CliReport* report = nullptr;
     Outcome r = find(request, &report);
     Print::TextTable table;
@@ -53,6 +76,13 @@ int runReport(CliContext& ctx)
 
 Outcome printReport(Print::SourceRequest& request, Print::PrintJob* job)
 {
+    if (isTableReport(request)) {
+        TableReport table;
+        const Outcome r = buildTableReport(request, &table);
+        if (r.ok)
+            *job = table.print;
+        return r;
+    }
     const CliReport* report = nullptr;
     if (Outcome r = find(request, &report); !r.ok)
         return r;
@@ -63,6 +93,15 @@ Outcome printReport(Print::SourceRequest& request, Print::PrintJob* job)
 
 Outcome exportReport(Print::SourceRequest& request, Print::ExportJob* job)
 {
+    if (isTableReport(request)) {
+        TableReport table;
+        const Outcome r = buildTableReport(request, &table);
+        if (r.ok) {
+            job->title = table.title;
+            job->table = table.table;
+        }
+        return r;
+    }
     const CliReport* report = nullptr;
     if (Outcome r = find(request, &report); !r.ok)
         return r;

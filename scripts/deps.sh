@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config ccache
-  qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libicu-dev qt6-svg-dev qt6-translations-l10n libgl-dev
+  qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libicu-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libgl-dev
   libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev
   fonts-arphic-uming fonts-wqy-zenhei
   xvfb xauth poppler-utils

@@ -318,8 +318,25 @@ int render(QPagedPaintDevice& device, const PrintForm& form, const Slots& slotVa
             break;
         renderPage(painter, form, page, done + 1, slotValues, rows);
         ++done;
-        if (progress && !progress(done, int(pages.size())))
+        if (progress && !progress(done, int(pages.size() + form.trailingPages.size())))
             break;
+    }
+    if (done == pages.size()) {
+        const qreal dpmX = device.logicalDpiX() / 25.4, dpmY = device.logicalDpiY() / 25.4;
+        const QMarginsF& m = form.marginsMm;
+        const QRectF area(m.left() * dpmX, m.top() * dpmY,
+                          (form.paperMm.width() - m.left() - m.right()) * dpmX,
+                          (form.paperMm.height() - m.top() - m.bottom()) * dpmY);
+        for (const PrintForm::PagePainter& paint : form.trailingPages) {
+            if (done > 0 && !device.newPage())
+                break;
+            painter.save();
+            paint(painter, area);
+            painter.restore();
+            ++done;
+            if (progress && !progress(done, int(pages.size() + form.trailingPages.size())))
+                break;
+        }
     }
     painter.end();
     return done;

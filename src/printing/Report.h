@@ -78,6 +78,12 @@ struct PrintForm
     Band summary;      // once, after the last row
     Band pageFooter;   // bottom of every page
 
+    // Pages painted after the banded ones, each on its own sheet: the painter is active on the
+    // device and the rectangle is the sheet within the margins, in device units. A picture the
+    // bands cannot hold (a chart) goes here.
+    using PagePainter = std::function<void(QPainter& painter, const QRectF& area)>;
+    QList<PagePainter> trailingPages;
+
     static PrintForm onPaper(const QString& name, Paper paper);
 
     qreal printableWidthMm() const { return paperMm.width() - marginsMm.left() - marginsMm.right(); }

@@ -9,6 +9,10 @@
 #include "admin/ui/TFlikai1.h"
 #include "inventory/ui/TFkcfx1.h"
 #include "inventory/ui/TFkctj1.h"
+#include "finance/ui/DebtWindows.h"
+#include "finance/ui/LedgerWindows.h"
+#include "finance/ui/PaymentWindows.h"
+#include "finance/ui/TFsztj1.h"
 #include "masterdata/ui/EmployeeWindows.h"
 #include "masterdata/ui/PartyWindows.h"
 #include "masterdata/ui/TFsp1.h"
@@ -58,12 +62,12 @@ const QList<MenuEntry>& menuEntries()
         {"N414", child<TFkcfx1>()}, // 商品库存明细表
         {"N415", child<TFkctj1>()}, // 商品进销存统计表
         // 财务管理
-        {"N601", notYetAvailable}, // TFyffx1 采购应付明细表
-        {"N602", notYetAvailable}, // TFysfx1 销售应收明细表
-        {"N603", notYetAvailable}, // TFfkfx1 采购付款明细表
-        {"N604", notYetAvailable}, // TFskfx1 销售收款明细表
-        {"N606", notYetAvailable}, // TFszfx1 其他收支明细表
-        {"N607", notYetAvailable}, // TFsztj1 进销存财综合统计表
+        {"N601", child("TFyffx1", [](AppContext& c) -> QWidget* { return new DebtList(c, MoneySide::payments()); })},
+        {"N602", child("TFysfx1", [](AppContext& c) -> QWidget* { return new DebtList(c, MoneySide::receipts()); })},
+        {"N603", child("TFfkfx1", [](AppContext& c) -> QWidget* { return new PaymentList(c, MoneySide::payments()); })},
+        {"N604", child("TFskfx1", [](AppContext& c) -> QWidget* { return new PaymentList(c, MoneySide::receipts()); })},
+        {"N606", child<LedgerList>()}, // TFszfx1 其他收支明细表
+        {"N607", child<TFsztj1>()}, // 进销存财综合统计表
         // 帮助
         {"N802", child<TFntoc1>()}, // 金额大小写转换
         {"N811", child<TFzhaoling1>()}, // 找零钱工具
