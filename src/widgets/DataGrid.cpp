@@ -187,8 +187,10 @@ bool DataGrid::showRows(RowSet* rows)
     RowSet* old = m_rows;
     m_rows = rows;
     m_looksModel->setSourceModel(rows);
-    if (old)
+    if (old) {
+        old->clearRows(); // its statement ends now, not when the event loop comes round
         old->deleteLater();
+    }
     connect(rows, &RowSet::rowsRead, this, &DataGrid::updateRecordCount);
     connect(rows, &RowSet::readFailed, this, [g = QPointer<DataGrid>(this), rows] {
         if (g && g->m_rows == rows)

@@ -103,7 +103,7 @@ private slots:
         fillGoods(t.db(), 1200);
         ListDescriptor d = goodsList(t.db());
         d.where = "kcsl > ?";
-        d.args = {Decimal4::fromInt(0)};
+        d.args = {QVariant::fromValue(Decimal4::fromInt(0))};
         RowSet rows(t.db(), d);
         QVERIFY(rows.open());
         const int expected = int(scalar(t.db(), "SELECT count(*) FROM sp WHERE kcsl > 0").toLongLong());
@@ -128,7 +128,7 @@ private slots:
         TestDb t;
         fillGoods(t.db(), 500);
         RowSet rows(t.db(), ListDescriptor::fromSql("SELECT ppgg, kcsl FROM sp WHERE kcsl < ? ORDER BY kcsl DESC, id",
-                                                    {Decimal4::fromInt(5)}, "sp"));
+                                                    {QVariant::fromValue(Decimal4::fromInt(5))}, "sp"));
         QVERIFY(rows.open());
         QCOMPARE(rows.count(), int(scalar(t.db(), "SELECT count(*) FROM sp WHERE kcsl < 50000").toLongLong()));
         RowSet bad(t.db(), ListDescriptor::fromSql("SELECT nosuch FROM sp"));
