@@ -36,10 +36,9 @@ inline double bareSelect(const Db& db, const QString& sql, int runs = 5)
 {
     return median(
         [&] {
-            QSqlQuery q(db.handle());
-            q.setForwardOnly(true);
-            q.exec(sql);
-            const int n = q.record().count();
+            Query q(db, sql);
+            q.exec();
+            const int n = q.raw().record().count();
             qint64 sink = 0;
             while (q.next())
                 for (int c = 0; c < n; ++c)

@@ -29,9 +29,8 @@ const QString Columns =
 double firstRows(const Db& db, const QString& sql, int rows = 200)
 {
     return median([&] {
-        QSqlQuery q(db.handle());
-        q.setForwardOnly(true);
-        q.exec(sql);
+        Query q(db, sql);
+        q.exec();
         qint64 sink = 0;
         for (int i = 0; i < rows && q.next(); ++i)
             for (int c = 0; c < 15; ++c)
@@ -70,9 +69,8 @@ int main(int argc, char** argv)
     const double oursFirst = firstRows(t.db(), oursSql);
     // The grid's title click compares the same way in memory, with one key per name.
     const double keys = median([&] {
-        QSqlQuery q(t.db().handle());
-        q.setForwardOnly(true);
-        q.exec("SELECT ppgg FROM sp");
+        Query q(t.db(), "SELECT ppgg FROM sp");
+        q.exec();
         std::vector<QByteArray> k;
         while (q.next())
             k.push_back(NameOrder::sortKey(q.value(0).toString()));
@@ -81,8 +79,8 @@ int main(int argc, char** argv)
     // Without the collated index every statement sorts all rows before its first one.
     QString nameIndex;
     {
-        QSqlQuery q(t.db().handle());
-        q.exec("SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE '%COLLATE%'");
+        Query q(t.db(), "SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE '%COLLATE%'");
+        q.exec();
         if (q.next())
             nameIndex = q.value(0).toString();
     }

@@ -169,71 +169,25 @@ bool readJson(const QString& file, QJsonObject* out, QString* error)
 
 // A JSON line as the line input would hold it: a code alone is looked up like the code box
 // (exactly one goods item); code with name and unit names the goods triple directly.
-Outcome lineFrom(CliContext& ctx, const DocumentKind& kind, const QJsonObject& o, LineInput* in)
+Outcome lineFrom(const QJsonObject& o, LineRequest* line)
 {
     Reader r;
     r.only(o, {"txm", "sl", "jg", "ppgg", "dw"});
-    const QString txm = boxText(r.text(o, "txm", QStringLiteral("编码")).value_or(QString()));
-    auto ppgg = r.text(o, "ppgg", QStringLiteral("商品名称"));
-    auto dw = r.text(o, "dw", QStringLiteral("单位"));
-    const auto sl = r.number(o, "sl", QStringLiteral("数量"));
-    const auto jg = r.number(o, "jg", QStringLiteral("单价"));
+    line->txm = boxText(r.text(o, "txm", QStringLiteral("编码")).value_or(QString()));
+    line->ppgg = r.text(o, "ppgg", QStringLiteral("商品名称"));
+    line->dw = r.text(o, "dw", QStringLiteral("单位"));
+    line->sl = r.number(o, "sl", QStringLiteral("数量")).value_or(Decimal4());
+    line->jg = r.number(o, "jg", QStringLiteral("单价"));
     if (!r.error.isEmpty())
         return Outcome::refused(r.error);
-    if (ppgg)
-        ppgg = boxText(*ppgg);
-    if (dw)
-        dw = boxText(*dw);
-
-    std::optional<GoodsMatch> goods;
-    if (!ppgg && !dw) {
-        goods = lookupCode(ctx.db, kind, txm);
-        if (!goods)
-            return Outcome::refused(DocMsg::GoodsMissing, kind.goodsMissingField);
-    } else {
-        QString sql = QStringLiteral("SELECT id FROM sp WHERE txm=?");
-        QVariantList args{txm};
-        if (ppgg) {
-            sql += " AND ppgg=?";
-            args << *ppgg;
-        }
-        if (dw) {
-            sql += " AND dw=?";
-            args << *dw;
-        }
-        Query q(ctx.db, sql + " ORDER BY id LIMIT 2");
-        for (const QVariant& a : args)
-            q.add(a);
-        q.exec();
-        qint64 id = 0;
-        int found = 0;
-        while (q.next()) {
-            id = q.integer("id");
-            ++found;
-        }
-        if (found == 1)
-            goods = goodsById(ctx.db, kind, id);
-        else if (!(ppgg && dw && found == 0 && jg))
-            // A triple the catalogue no longer has is still a valid line when it is priced;
-            // posting files it under category "未知".
-            return Outcome::refused(DocMsg::GoodsMissing, kind.goodsMissingField);
-    }
-    in->txm = txm;
-    in->ppgg = goods ? goods->ppgg : *ppgg;
-    in->dw = goods ? goods->dw : *dw;
-    in->sl = sl.value_or(Decimal4());
-    in->jg = jg ? *jg : goods->price;
-    in->cost = goods ? std::optional<Decimal4>(goods->kcjg) : std::nullopt;
+    if (line->ppgg)
+        line->ppgg = boxText(*line->ppgg);
+    if (line->dw)
+        line->dw = boxText(*line->dw);
     return Outcome::done();
 }
 
 bool mayEnter(CliContext& ctx, const DocumentKind& kind) { return ctx.hasRight(kind.right); }
-
-bool mayManage(CliContext& ctx, const DocumentKind& kind)
-{
-    return std::any_of(kind.manageRights.begin(), kind.manageRights.end(),
-                       [&](const QString& r) { return ctx.hasRight(r); });
-}
 
 int save(CliContext& ctx, SaveAction action)
 {
@@ -285,35 +239,22 @@ int save(CliContext& ctx, SaveAction action)
     if (const auto refusal = checkPickedNames(ctx.db, *kind, draft))
         return ctx.refuse(*refusal);
 
-    // Staging, header, posting and the lines all land together or not at all.
-    WriteTransaction tx(ctx.db);
+    QList<LineRequest> requests;
+    for (const QJsonValue& v : lines.toArray()) {
+        LineRequest line;
+        if (const Outcome read = lineFrom(v.toObject(), &line); !read.ok)
+            return ctx.refuse(read);
+        requests << line;
+    }
     if (dh) {
         draft.dh = boxText(*dh);
         draft.editing = true;
-        const Outcome opened = openHeld(ctx.db, *kind, draft.dh);
-        if (!opened.ok)
-            return ctx.refuse(opened);
-        if (o.contains("lines")) // the file's lines replace the held ones
-            for (const DocumentLine& l : documentLines(ctx.db, *kind, draft.dh, true))
-                if (const Outcome gone = deleteLine(ctx.db, *kind, l.id); !gone.ok)
-                    return ctx.refuse(gone);
-    } else {
-        const Outcome n = startDocument(ctx.db, *kind, *ctx.clock);
-        if (!n.ok)
-            return ctx.refuse(n);
-        draft.dh = n.detail;
     }
-    for (const QJsonValue& v : lines.toArray()) {
-        LineInput in;
-        if (const Outcome made = lineFrom(ctx, *kind, v.toObject(), &in); !made.ok)
-            return ctx.refuse(made);
-        if (const Outcome added = addLine(ctx.db, *kind, draft.dh, in); !added.ok)
-            return ctx.refuse(added);
-    }
-    const Outcome saved = saveDocument(ctx.db, *kind, draft, action, ctx.session, *ctx.clock);
+    // The file's lines replace a held document's lines when it has any key "lines".
+    const Outcome saved = saveWholeDocument(ctx.db, *kind, draft, requests, dh && o.contains("lines"), action,
+                                            ctx.session, *ctx.clock);
     if (!saved.ok)
         return ctx.refuse(saved);
-    tx.commit();
     if (!saved.message.isEmpty())
         ctx.err << saved.message << Qt::endl;
     ctx.out << saved.detail << '\n';
@@ -328,7 +269,7 @@ int manage(CliContext& ctx, bool unaudit)
     const DocumentKind* kind = DocumentKind::byNumber(dh);
     if (!kind)
         return ctx.refuse(unaudit ? DocMsg::NothingToUnaudit : DocMsg::NothingToDelete);
-    if (!mayManage(ctx, *kind))
+    if (!mayManage(ctx.session, *kind))
         return ctx.missingRight(kind->right);
     const Outcome r = unaudit ? unauditDocument(ctx.db, *kind, dh) : deleteDocument(ctx.db, *kind, dh);
     if (!r.ok)
@@ -362,15 +303,10 @@ Outcome printDocument(Print::SourceRequest& req, Print::PrintJob* job)
     const auto header = kind ? readHeader(req.db, *kind, dh) : std::nullopt;
     if (!header)
         return Outcome::refused(QStringLiteral("没有单据可查阅！"));
-    const bool allowed = std::any_of(kind->manageRights.begin(), kind->manageRights.end(),
-                                     [&](const QString& r) { return req.session.has(r); });
-    if (!allowed)
+    if (!mayManage(req.session, *kind))
         return Outcome::refused(QStringLiteral("当前操作员没有“%1”权限！").arg(kind->right));
     // The saved document: lines of an edit still in progress in some window are not part of it.
-    QList<DocumentLine> lines;
-    for (const DocumentLine& l : allLines(req.db, *kind, dh))
-        if (l.bj != Staging::Added)
-            lines << l;
+    const QList<DocumentLine> lines = savedLines(req.db, *kind, dh);
     const DocumentPrintout p = documentPrintout(req.db, *kind, *header, lines, req.session.operatorName);
     job->form = p.form;
     job->values = p.slotValues;

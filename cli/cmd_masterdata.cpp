@@ -1,6 +1,8 @@
 #include "cmd_masterdata.h"
 
+#include "core/RowSet.h"
 #include "core/Schema.h"
+#include "core/TableLists.h"
 #include "masterdata/Employees.h"
 #include "masterdata/Goods.h"
 #include "masterdata/MasterLists.h"
@@ -16,34 +18,6 @@ QMap<QString, AddHandler>& addHandlers()
 {
     static QMap<QString, AddHandler> handlers;
     return handlers;
-}
-
-// The right the menu item of a table's window needs; empty when none is needed.
-QString rightForTable(const QString& table)
-{
-    static const QMap<QString, QString> rights{
-        {"sp", Rights::MasterData},       {"lb", Rights::MasterData},
-        {"dw", Rights::MasterData},       {"ghs", Rights::MasterData},
-        {"kh", Rights::MasterData},       {"yg", Rights::MasterData},
-        {"yhsz", Rights::System},         {"quanxian", Rights::System},
-        {"danwei", Rights::System},       {"cgglz", Rights::PurchaseEntry},
-        {"cgglc", Rights::PurchaseEntry}, {"cgfx", Rights::PurchaseQuery},
-        {"cghz", Rights::PurchaseQuery},  {"xsfx", Rights::SalesQuery},
-        {"xshz", Rights::SalesQuery},     {"xstj3", Rights::SalesQuery},
-        {"rkglz", Rights::MovementEntry}, {"rkglc", Rights::MovementEntry},
-        {"rklx", Rights::MovementEntry},  {"rkfx", Rights::MovementQuery},
-        {"rkhz", Rights::MovementQuery},  {"fkfx", Rights::Finance},
-        {"skfx", Rights::Finance},        {"szxm", Rights::Finance},
-        {"szfx", Rights::Finance}};
-    return rights.value(table);
-}
-
-bool mayRead(CliContext& ctx, const QString& table)
-{
-    if (table == "xsglz" || table == "xsglc")
-        return ctx.hasRight(Rights::RetailEntry) || ctx.hasRight(Rights::WholesaleEntry);
-    const QString right = rightForTable(table);
-    return right.isEmpty() || ctx.hasRight(right);
 }
 
 MasterData::Texts toTexts(const AddFields& fields)
@@ -124,23 +98,6 @@ int addEmployee(CliContext& ctx, const AddFields& fields)
     return printOutcome(ctx, Employees::add(ctx.db, t));
 }
 
-QString cellText(const Schema::Field& f, const QVariant& v, const QString& table)
-{
-    switch (f.kind) {
-    case Schema::Kind::Number:
-        return Decimal4::fromRaw(v.toLongLong()).toPlain();
-    case Schema::Kind::Counter:
-        return QString::number(v.toLongLong());
-    case Schema::Kind::Date:
-    case Schema::Kind::Text:
-        break;
-    }
-    // Passwords are stored hashed and never shown.
-    if (table == "yhsz" && f.name == "yhmm")
-        return QStringLiteral("******");
-    return v.toString();
-}
-
 int runList(CliContext& ctx)
 {
     if (ctx.args.isEmpty())
@@ -149,50 +106,39 @@ int runList(CliContext& ctx)
     const Schema::Table* table = Schema::table(name);
     if (!table)
         return ctx.usage("list TABLE [FIELD=VALUE...]: unknown table " + name);
-    if (!mayRead(ctx, name)) {
-        const QString right = rightForTable(name);
-        return ctx.missingRight(right.isEmpty() ? Rights::RetailEntry : right);
-    }
+    if (!TableLists::mayRead(ctx.session, name))
+        return ctx.missingRight(TableLists::namedRight(name));
     QList<QPair<QString, QString>> filters;
     if (!ctx.keyValues(ctx.args, &filters))
         return ctx.usage("list TABLE [FIELD=VALUE...]");
-    QStringList conditions;
-    QVariantList args;
+    QList<QPair<QString, QVariant>> equal;
     for (const auto& [field, value] : filters) {
         const Schema::Field* f = table->field(field);
         if (!f)
             return ctx.usage(QStringLiteral("list %1: no field %2").arg(name, field));
-        conditions << field + " = ?";
         if (f->kind == Schema::Kind::Number) {
             const auto d = Decimal4::parse(value);
             if (!d)
                 return ctx.usage(QStringLiteral("list %1: %2 needs a number").arg(name, field));
-            args << d->raw();
+            equal.append({field, d->raw()});
         } else if (f->kind == Schema::Kind::Counter) {
             bool ok = false;
             const qlonglong id = value.toLongLong(&ok);
             if (!ok)
                 return ctx.usage(QStringLiteral("list %1: %2 needs a number").arg(name, field));
-            args << id;
+            equal.append({field, id});
         } else {
-            args << value;
+            equal.append({field, value});
         }
     }
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(table->fieldNames().join(", "), name);
-    if (!conditions.isEmpty())
-        sql += " WHERE " + conditions.join(" AND ");
-    sql += table->hasId() ? QStringLiteral(" ORDER BY id") : QStringLiteral(" ORDER BY rowid");
-    Query q(ctx.db, sql);
-    for (const QVariant& a : args)
-        q.add(a);
-    q.exec();
-    ctx.printRow(table->fieldNames());
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < table->fields.size(); ++i)
-            cells << cellText(table->fields.at(i), q.value(i), name);
-        ctx.printRow(cells);
-    }
+    // Rows stream from the database to the output; none is held longer than it is written.
+    RowSet rows(ctx.db, TableLists::rows(name, equal));
+    if (!rows.open())
+        throw DbError(rows.lastError().toStdString());
+    ctx.printRow(rows.fields());
+    RowSet::Reader reader(rows);
+    while (reader.next())
+        ctx.printRow(reader.cells());
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "core/Db.h"
+#include "core/TextSearch.h"
 
 #include "core/Messages.h"
 #include "core/NameOrder.h"
@@ -102,6 +103,8 @@ Db::~Db()
 QSqlDatabase Db::handle() const { return QSqlDatabase::database(m_name, false); }
 
 bool Db::isOpen() const { return handle().isOpen(); }
+
+bool Db::isSqlite() const { return handle().driverName() == QLatin1String("QSQLITE"); }
 
 void Db::close()
 {
@@ -211,6 +214,7 @@ Db::OpenResult Db::open(const QString& path)
         }
         applyPragmas();
         ensureNameIndex();
+        TextSearch::ensureIndexes(*this);
     } catch (const DbError& e) {
         close();
         // A file that another copy holds locked past the timeout is ours all the same.
@@ -273,6 +277,7 @@ bool Db::create(const QString& path, QString* error)
         for (const QString& stmt : Schema::ddl())
             exec(stmt);
         ensureNameIndex();
+        TextSearch::ensureIndexes(*this);
         exec(QStringLiteral("PRAGMA application_id=%1").arg(ApplicationId));
         exec(QStringLiteral("PRAGMA user_version=%1").arg(Schema::version()));
         tx.commit();

@@ -60,7 +60,8 @@ public:
     bool isOpen() const;
     QString path() const { return m_path; }
 
-    QSqlDatabase handle() const;
+    // Whether the engine is SQLite (the substring index and the name index are its own).
+    bool isSqlite() const;
     void exec(const QString& sql); // a statement without parameters; throws DbError
 
     // Checks that the file at path is a database of this program (used by restore too).
@@ -74,7 +75,10 @@ public:
     QString nameOrder(const QString& column) const;
 
 private:
+    // The connection itself: only the data layer's statements (Query, WriteTransaction) use it.
+    QSqlDatabase handle() const;
     friend class WriteTransaction;
+    friend class Query;
     bool connect(const QString& absolutePath);
     void applyPragmas();
     bool hasEveryTable() const;

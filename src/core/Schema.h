@@ -9,8 +9,9 @@
 
 // The one description of the shop's tables: each table's fields with their kinds and captions
 // (and a record dialog's labels and order where they differ), and the indexes the program looks
-// it up by. Records (core/Record.h) are written from it. A new file's DDL and its version come from here,
-// and so do the steps that bring an older file up to that version.
+// it up by. Records (core/Record.h) are written from it and lists (core/RowSet.h) title their
+// columns from its captions. A new file's DDL and its version come from here, and so do the steps
+// that bring an older file up to that version.
 namespace Schema {
 
 enum class Kind { Text, Number, Date, Counter };

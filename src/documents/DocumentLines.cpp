@@ -113,6 +113,54 @@ std::optional<GoodsMatch> goodsById(const Db& db, const DocumentKind& kind, qint
     return readGoods(kind, q);
 }
 
+std::optional<GoodsMatch> lookupGoods(const Db& db, const DocumentKind& kind, const QString& txm,
+                                      const std::optional<QString>& ppgg, const std::optional<QString>& dw,
+                                      bool* several)
+{
+    if (several)
+        *several = false;
+    if (!ppgg && !dw)
+        return lookupCode(db, kind, txm);
+    QString sql = QStringLiteral("SELECT %1 FROM sp WHERE txm=?").arg(goodsColumns(kind));
+    QVariantList args{txm};
+    if (ppgg) {
+        sql += QStringLiteral(" AND ppgg=?");
+        args << *ppgg;
+    }
+    if (dw) {
+        sql += QStringLiteral(" AND dw=?");
+        args << *dw;
+    }
+    Query q(db, sql + QStringLiteral(" ORDER BY id LIMIT 2"));
+    for (const QVariant& a : args)
+        q.add(a);
+    q.exec();
+    if (!q.next())
+        return std::nullopt;
+    auto g = readGoods(kind, q);
+    if (q.next()) {
+        if (several)
+            *several = true;
+        return std::nullopt;
+    }
+    return g;
+}
+
+Outcome lineInputOf(const Db& db, const DocumentKind& kind, const LineRequest& request, LineInput* in)
+{
+    bool several = false;
+    const auto goods = lookupGoods(db, kind, request.txm, request.ppgg, request.dw, &several);
+    if (!goods && (several || !(request.ppgg && request.dw && request.jg)))
+        return Outcome::refused(DocMsg::GoodsMissing, kind.goodsMissingField);
+    in->txm = request.txm;
+    in->ppgg = goods ? goods->ppgg : *request.ppgg;
+    in->dw = goods ? goods->dw : *request.dw;
+    in->sl = request.sl;
+    in->jg = request.jg ? *request.jg : goods->price;
+    in->cost = goods ? std::optional<Decimal4>(goods->kcjg) : std::nullopt;
+    return Outcome::done();
+}
+
 Outcome addLine(Db& db, const DocumentKind& kind, const QString& dh, const LineInput& in)
 {
     return guarded([&] {
@@ -223,6 +271,21 @@ LineFilter shownLinesFilter(const QString& dh, bool editing)
             {dh, editing ? Staging::Deleted : Staging::Added}};
 }
 
+ListDescriptor shownLinesList(const DocumentKind& kind, const QString& dh, bool editing)
+{
+    const LineFilter filter = shownLinesFilter(dh, editing);
+    ListDescriptor d;
+    d.name = QStringLiteral("document lines");
+    d.select = QStringLiteral("id, txm, ppgg, dw, sl, jg, je");
+    d.from = kind.lineTable;
+    d.where = filter.where;
+    d.args = filter.args;
+    d.orderBy = QStringLiteral("id");
+    d.captionTable = kind.lineTable;
+    d.columns << Rows::hidden(QStringLiteral("id"));
+    return d;
+}
+
 QList<DocumentLine> documentLines(const Db& db, const DocumentKind& kind, const QString& dh, bool editing)
 {
     const LineFilter filter = shownLinesFilter(dh, editing);
@@ -234,6 +297,15 @@ QList<DocumentLine> documentLines(const Db& db, const DocumentKind& kind, const 
     QList<DocumentLine> out;
     while (q.next())
         out << readLine(kind, q);
+    return out;
+}
+
+QList<DocumentLine> savedLines(const Db& db, const DocumentKind& kind, const QString& dh)
+{
+    QList<DocumentLine> out;
+    for (const DocumentLine& l : allLines(db, kind, dh))
+        if (l.bj != Staging::Added)
+            out << l;
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Db.h"
+#include "core/RowSet.h"
 #include "core/Decimal4.h"
 #include "core/Outcome.h"
 #include "documents/DocumentKind.h"
@@ -58,6 +59,26 @@ struct LineInput
 // The goods of sp whose code equals txm, when exactly one matches.
 std::optional<GoodsMatch> lookupCode(const Db& db, const DocumentKind& kind, const QString& txm);
 std::optional<GoodsMatch> goodsById(const Db& db, const DocumentKind& kind, qint64 spId);
+// The goods a line names by code and, where given, name and unit: the code alone is looked up
+// like the code box (lookupCode); with a name or a unit, exactly one goods item must have them
+// all. nullopt when none or several do; *several tells which.
+std::optional<GoodsMatch> lookupGoods(const Db& db, const DocumentKind& kind, const QString& txm,
+                                      const std::optional<QString>& ppgg, const std::optional<QString>& dw,
+                                      bool* several = nullptr);
+
+// A line as a caller without the line input gives it (the CLI, an import): the goods by code,
+// name and unit, the quantity, and a price (absent: the kind's price of the goods).
+struct LineRequest
+{
+    QString txm;
+    std::optional<QString> ppgg, dw;
+    Decimal4 sl;
+    std::optional<Decimal4> jg;
+};
+// The line input of a request, or the refusal DocMsg::GoodsMissing on the kind's goods field. A
+// code, name and unit that the catalogue no longer has still make a line when it is priced
+// (posting files it under the kind's unknown-goods rule).
+Outcome lineInputOf(const Db& db, const DocumentKind& kind, const LineRequest& request, LineInput* in);
 
 // F10: rounds quantity and price to two decimals, refuses an empty goods name
 // ("商品不可为空！") and a zero quantity ("数量不可为零！"), appends a "dz" line with
@@ -80,10 +101,14 @@ struct LineFilter
     QVariantList args;
 };
 LineFilter shownLinesFilter(const QString& dh, bool editing);
+// The entry window's grid: the shown lines (编码 商品名称 单位 数量 单价 金额, id hidden) in entry order.
+ListDescriptor shownLinesList(const DocumentKind& kind, const QString& dh, bool editing);
 
 // The shown lines in entry order.
 QList<DocumentLine> documentLines(const Db& db, const DocumentKind& kind, const QString& dh,
                                   bool editing = true);
+// The saved lines of a document: every line but those an edit in progress has added.
+QList<DocumentLine> savedLines(const Db& db, const DocumentKind& kind, const QString& dh);
 // Every line of a number whatever its mark (browse windows, print, un-audit).
 QList<DocumentLine> allLines(const Db& db, const DocumentKind& kind, const QString& dh);
 LineTotals totalsOf(const QList<DocumentLine>& lines);

@@ -8,6 +8,8 @@
 #include "masterdata/Employees.h"
 #include "masterdata/Parties.h"
 
+#include <algorithm>
+
 namespace {
 
 QString headerColumns(const DocumentKind& kind)
@@ -104,19 +106,49 @@ std::optional<DocumentHeader> readHeader(const Db& db, const DocumentKind& kind,
     return readHeaderRow(kind, q);
 }
 
+namespace {
+struct HeldFilter
+{
+    QString where;
+    QVariantList args;
+};
+
+// The kind's held headers whose party contains partyText, dated in [from, to] when both are valid.
+HeldFilter heldWhere(const DocumentKind& kind, const QString& partyText, QDate from, QDate to)
+{
+    HeldFilter f;
+    f.where = QStringLiteral("shbj=? AND dh LIKE ? AND %1 LIKE ? ESCAPE '\\'").arg(kind.partyField);
+    f.args = {DocStatus::Held, kind.prefix + u'%', Query::likePattern(partyText.trimmed())};
+    if (from.isValid() && to.isValid()) {
+        f.where += QStringLiteral(" AND rq>=? AND rq<=?");
+        f.args << from.toString(Qt::ISODate) << to.toString(Qt::ISODate);
+    }
+    return f;
+}
+} // namespace
+
+ListDescriptor heldDocumentList(const DocumentKind& kind, const QString& partyText, QDate from, QDate to)
+{
+    const HeldFilter f = heldWhere(kind, partyText, from, to);
+    ListDescriptor d;
+    d.name = QStringLiteral("held documents");
+    d.select = QStringLiteral("id, shbj, rq, dh, %1, hjsl, hjje, jsr").arg(kind.partyField);
+    d.from = kind.headerTable;
+    d.where = f.where;
+    d.args = f.args;
+    d.orderBy = QStringLiteral("id");
+    d.captionTable = kind.headerTable;
+    d.columns << Rows::hidden(QStringLiteral("id"));
+    return d;
+}
+
 QList<DocumentHeader> heldDocuments(const Db& db, const DocumentKind& kind, const QString& partyText, QDate from,
                                     QDate to)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE shbj=? AND dh LIKE ? AND %3 LIKE ? ESCAPE '\\'")
-                      .arg(headerColumns(kind), kind.headerTable, kind.partyField);
-    const bool dated = from.isValid() && to.isValid();
-    if (dated)
-        sql += QStringLiteral(" AND rq>=? AND rq<=?");
-    sql += QStringLiteral(" ORDER BY id");
-    Query q(db, sql);
-    q.add(DocStatus::Held).add(kind.prefix + u'%').add(Query::likePattern(partyText.trimmed()));
-    if (dated)
-        q.add(from.toString(Qt::ISODate)).add(to.toString(Qt::ISODate));
+    const HeldFilter f = heldWhere(kind, partyText, from, to);
+    Query q(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY id").arg(headerColumns(kind), kind.headerTable, f.where));
+    for (const QVariant& a : f.args)
+        q.add(a);
     q.exec();
     QList<DocumentHeader> out;
     while (q.next())
@@ -253,6 +285,49 @@ Outcome deleteDocument(Db& db, const DocumentKind& kind, const QString& dh)
             }
             tx.commit();
             return Outcome::done(dh);
+        },
+        &DocMsg::operationFailed);
+}
+
+bool mayManage(const Session& who, const DocumentKind& kind)
+{
+    return std::any_of(kind.manageRights.begin(), kind.manageRights.end(),
+                       [&](const QString& r) { return who.has(r); });
+}
+
+Outcome saveWholeDocument(Db& db, const DocumentKind& kind, DocumentDraft draft,
+                          const QList<LineRequest>& lines, bool replaceLines, SaveAction action,
+                          const Session& who, const Clock& clock)
+{
+    return guarded(
+        [&] {
+            // Staging, header, posting and the lines all land together or not at all.
+            WriteTransaction tx(db);
+            if (draft.editing) {
+                const Outcome opened = openHeld(db, kind, draft.dh);
+                if (!opened.ok)
+                    return opened;
+                if (replaceLines)
+                    for (const DocumentLine& l : documentLines(db, kind, draft.dh, true))
+                        if (const Outcome gone = deleteLine(db, kind, l.id); !gone.ok)
+                            return gone;
+            } else {
+                const Outcome n = startDocument(db, kind, clock);
+                if (!n.ok)
+                    return n;
+                draft.dh = n.detail;
+            }
+            for (const LineRequest& request : lines) {
+                LineInput in;
+                if (const Outcome made = lineInputOf(db, kind, request, &in); !made.ok)
+                    return made;
+                if (const Outcome added = addLine(db, kind, draft.dh, in); !added.ok)
+                    return added;
+            }
+            const Outcome saved = saveDocument(db, kind, draft, action, who, clock);
+            if (saved.ok)
+                tx.commit();
+            return saved;
         },
         &DocMsg::operationFailed);
 }

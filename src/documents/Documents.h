@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Db.h"
+#include "core/RowSet.h"
 #include "core/Outcome.h"
 #include "core/Session.h"
 #include "documents/DocumentDraft.h"
@@ -23,6 +24,9 @@ struct DocumentHeader
 };
 
 std::optional<DocumentHeader> readHeader(const Db& db, const DocumentKind& kind, const QString& dh);
+
+// The same as a list for the chooser's grid: 审核 日期 单号 party 合计数量 合计金额 经办人, id hidden.
+ListDescriptor heldDocumentList(const DocumentKind& kind, const QString& partyText, QDate from, QDate to);
 
 // The chooser of held documents (F6): the kind's "未审核" headers whose party contains
 // partyText, with rq in [from, to] when both are valid, ordered by id.
@@ -52,6 +56,18 @@ std::optional<Outcome> checkPickedNames(const Db& db, const DocumentKind& kind, 
 // number; message then says so (ok stays true).
 Outcome saveDocument(Db& db, const DocumentKind& kind, const DocumentDraft& draft, SaveAction action,
                      const Session& who, const Clock& clock);
+
+// Whether the operator may manage (un-audit, delete, look up and print) saved documents of the
+// kind: any one of the kind's manage rights will do.
+bool mayManage(const Session& who, const DocumentKind& kind);
+
+// A whole document from a caller without an entry window (the CLI, an import): a new one
+// (draft.editing false: the next number is taken), or the held document draft.dh reopened, its
+// lines replaced by `lines` when replaceLines. The lines are added, then the document saved as
+// saveDocument does; all of it lands in one transaction or none of it. Outcome as saveDocument's.
+Outcome saveWholeDocument(Db& db, const DocumentKind& kind, DocumentDraft draft,
+                          const QList<LineRequest>& lines, bool replaceLines, SaveAction action,
+                          const Session& who, const Clock& clock);
 
 // The management window's 反审: stock back, ledger rows and every payment / receipt of the
 // document deleted, header "未审核" again. One transaction.

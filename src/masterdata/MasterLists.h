@@ -2,13 +2,34 @@
 
 #include "core/Db.h"
 #include "core/Outcome.h"
+#include "core/RowSet.h"
+#include "masterdata/MasterData.h"
 #include "printing/Sources.h"
 
 #include <QStringList>
 
-// The printed and exported forms of the four master-data lists (goods, suppliers, customers,
-// employees): the same columns, title and print form for the window and for the CLI.
+struct NameListKind;
+struct PartyKind;
+
+// The master-data lists, each described once (ListDescriptor): the four registers (goods,
+// suppliers, customers, employees) with the same columns, title and print form for the window and
+// for the CLI, the small name lists and the pickers' lists.
 namespace MasterLists {
+
+// A register's list under a condition ("sp", "ghs", "kh", "yg"): the grid's columns, goods by
+// name, the others in entry order.
+ListDescriptor list(const Db& db, const QString& table, const MasterData::SqlFilter& filter = {});
+// The goods under a condition with other columns ("*": the stock list's).
+ListDescriptor goods(const Db& db, const MasterData::SqlFilter& filter, const QString& columns);
+// A name list (categories, units, reasons) in entry order, titled as its window titles it.
+ListDescriptor names(const NameListKind& kind);
+// The goods pickers: goods whose name, code or category contains the typed text (every goods
+// item for an empty text), or one category (empty: every category), by name.
+ListDescriptor goodsSearch(const Db& db, const QStringList& columns, const QString& typed);
+ListDescriptor goodsOfCategory(const Db& db, const QStringList& columns, const QString& category);
+// The party and employee pickers: names that contain the typed text, in entry order.
+ListDescriptor partySearch(const PartyKind& kind, const QString& typed);
+ListDescriptor employeeSearch(const QString& typed);
 
 // Tables that have a list: "sp", "ghs", "kh", "yg".
 const QStringList& tables();

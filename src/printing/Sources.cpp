@@ -3,7 +3,6 @@
 #include "core/Schema.h"
 
 #include <QHash>
-#include <QSqlRecord>
 
 namespace Print {
 
@@ -52,31 +51,73 @@ Xlsx::ExportTable TextTable::exportTable(const QStringList& hidden) const
     return Xlsx::ExportTable::fromRows(columns, rows);
 }
 
+namespace {
+// Reads rows forward; a row before the current one starts the reading again (a preview that
+// goes back a page).
+struct Stream
+{
+    std::shared_ptr<RowSet> rows;
+    std::unique_ptr<RowSet::Reader> reader;
+    bool atEnd = false;
+
+    const QStringList* at(int row)
+    {
+        if (!reader || row < reader->row()) {
+            reader = std::make_unique<RowSet::Reader>(*rows);
+            atEnd = false;
+        }
+        while (!atEnd && reader->row() < row)
+            atEnd = !reader->next();
+        return atEnd || reader->row() != row ? nullptr : &reader->cells();
+    }
+};
+} // namespace
+
+PrintRows printRows(std::shared_ptr<RowSet> rows)
+{
+    PrintRows p;
+    p.fields = rows->fields();
+    auto stream = std::make_shared<Stream>();
+    stream->rows = rows;
+    p.count = [rows] { return rows->count(); };
+    const QStringList fields = p.fields;
+    p.text = [stream, fields](int row, const QString& field) {
+        const QStringList* cells = stream->at(row);
+        const int c = fields.indexOf(field);
+        return cells && c >= 0 ? cells->value(c) : QString();
+    };
+    return p;
+}
+
+Xlsx::ExportTable exportTable(std::shared_ptr<RowSet> rows)
+{
+    Xlsx::ExportTable t;
+    for (const QString& f : rows->fields())
+        t.columns.append({rows->title(f), rows->isHidden(f)});
+    auto stream = std::make_shared<Stream>();
+    stream->rows = rows;
+    t.rowCount = [rows] { return rows->count(); };
+    t.text = [stream](int row, int column) {
+        const QStringList* cells = stream->at(row);
+        return cells ? cells->value(column) : QString();
+    };
+    return t;
+}
+
 TextTable readTable(const Db& db, const QString& sql, const QVariantList& args,
                     const QString& captionTable)
 {
-    Query q(db, sql);
-    for (const QVariant& a : args)
-        q.add(a);
-    q.exec();
+    RowSet rows(db, ListDescriptor::fromSql(sql, args, captionTable));
+    if (!rows.open())
+        throw DbError(rows.lastError().toStdString());
     TextTable t;
-    const QSqlRecord record = q.raw().record();
-    QList<bool> numbers;
-    for (int i = 0; i < record.count(); ++i) {
-        const QString f = record.fieldName(i);
-        t.fields << f;
-        t.titles << (captionTable.isEmpty() ? f : Schema::caption(captionTable, f));
-        numbers << (!captionTable.isEmpty()
-                    && Schema::kind(captionTable, f) == Schema::Kind::Number);
-    }
-    while (q.next()) {
-        QStringList row;
-        for (int i = 0; i < t.fields.size(); ++i) {
-            const QVariant v = q.value(i);
-            row << (numbers.at(i) ? Decimal4::fromRaw(v.toLongLong()).toPlain() : v.toString());
-        }
-        t.rows << row;
-    }
+    t.fields = rows.fields();
+    for (const QString& f : t.fields)
+        t.titles << rows.title(f);
+    rows.forEach([&t](const QStringList& cells) {
+        t.rows << cells;
+        return true;
+    });
     return t;
 }
 

@@ -3,12 +3,14 @@
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/Outcome.h"
+#include "core/RowSet.h"
 #include "core/Session.h"
 #include "printing/Report.h"
 #include "printing/XlsxExport.h"
 
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 // What `huizhan-cli print SOURCE --pdf FILE` and `export SOURCE --xlsx FILE` can print or
 // export. Each area registers its sources (list, document, report, payment, ...) from its own
@@ -59,6 +61,12 @@ struct TextTable
     // The table as an export: fields in hidden keep their column, empty.
     Xlsx::ExportTable exportTable(const QStringList& hidden = {}) const;
 };
+// The rows of a row set as a print form and an export read them: in the list's order, with
+// its titles and hidden columns, one row held at a time (a list not read to its end streams from
+// the database). The row set must be open.
+PrintRows printRows(std::shared_ptr<RowSet> rows);
+Xlsx::ExportTable exportTable(std::shared_ptr<RowSet> rows);
+
 // Throws DbError like every query; the registry turns it into a message.
 TextTable readTable(const Db& db, const QString& sql, const QVariantList& args = {},
                     const QString& captionTable = {});

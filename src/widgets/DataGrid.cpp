@@ -3,122 +3,47 @@
 #include "core/NameOrder.h"
 #include "core/Schema.h"
 
-#include <QAbstractTableModel>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
-#include <QLocale>
 #include <QMetaMethod>
 #include <QPointer>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
-#include <numeric>
-#include <optional>
 #include <vector>
 
 namespace {
-
-constexpr int FirstBatch = 200;   // rows shown at once
-constexpr int ScrollBatch = 1000; // rows read when the view scrolls past the loaded part
-constexpr int SliceMs = 12;       // time one event-loop turn may spend reading rows
-
 QString keyOf(const QString& field) { return field.toLower(); }
-
-// Arguments bind as the database keeps them: numbers as ten-thousandths, dates as
-// 'yyyy-mm-dd' text, a null text as ''.
-QVariant bindable(const QVariant& a)
-{
-    if (a.metaType() == QMetaType::fromType<Decimal4>())
-        return a.value<Decimal4>().raw();
-    if (a.typeId() == QMetaType::QDate)
-        return a.toDate().toString(Qt::ISODate);
-    if (a.typeId() == QMetaType::QString && a.toString().isNull())
-        return QStringLiteral("");
-    return a;
-}
-
 } // namespace
 
-// The rows of a grid, column-wise: numbers as 64-bit integers, everything else as text.
-// Display order is a permutation of the rows in query order.
-class GridModel : public QAbstractTableModel
+// What the grid adds to the rows it shows: colours, tints, alignment, the bold sorted title.
+class GridLooks : public QIdentityProxyModel
 {
 public:
-    enum class Type { Text, Integer, Number };
-
-    struct Column
-    {
-        QString name;
-        Type type = Type::Text;
-        std::vector<qint64> ints;
-        std::vector<QString> texts;
-        std::vector<bool> nulls; // only for Integer and Number; empty until a NULL is seen
-    };
-
-    struct Look
-    {
-        QString title;
-        bool hidden = false;
-        std::optional<DataGrid::Format> format;
-        bool number = false;
-        std::optional<Qt::Alignment> alignment;
-        QColor tint;
-        int width = -1;
-    };
-
-    explicit GridModel(DataGrid* grid) : QAbstractTableModel(grid), m_grid(grid)
-    {
-        m_timer.setSingleShot(true);
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { backgroundFetch(); });
-    }
-
-    // --- Qt model ---------------------------------------------------------------------------
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : m_loaded;
-    }
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_cols.size());
-    }
-    bool canFetchMore(const QModelIndex& parent) const override
-    {
-        return !parent.isValid() && m_query != nullptr;
-    }
-    void fetchMore(const QModelIndex& parent) override
-    {
-        if (!parent.isValid())
-            fetch(ScrollBatch, -1);
-    }
+    explicit GridLooks(DataGrid* grid) : QIdentityProxyModel(grid), m_grid(grid) {}
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_loaded)
+        RowSet* rows = m_grid->m_rows;
+        if (!index.isValid() || !rows)
             return {};
         const int col = index.column();
         switch (role) {
         case Qt::DisplayRole:
-            return displayText(index.row(), col);
+            return QIdentityProxyModel::data(index, role);
         case Qt::TextAlignmentRole:
             return int(alignment(col));
         case Qt::ForegroundRole:
-            if (look(index.row()).red)
+            if (rows->look(index.row()).red)
                 return QColor(Qt::red);
             return {};
         case Qt::BackgroundRole: {
-            if (look(index.row()).green)
+            if (rows->look(index.row()).green)
                 return DataGrid::greenRowColor();
-            const Look* l = lookOf(m_cols[col].name);
+            const DataGrid::Look* l = m_grid->lookOf(rows->fields().at(col));
             if (l && l->tint.isValid())
                 return l->tint;
             return {};
@@ -130,512 +55,38 @@ public:
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
-        if (o != Qt::Horizontal || section < 0 || section >= int(m_cols.size()))
-            return QAbstractTableModel::headerData(section, o, role);
-        if (role == Qt::DisplayRole)
-            return title(section);
-        if (role == Qt::FontRole && section == m_sortCol) {
+        RowSet* rows = m_grid->m_rows;
+        if (o != Qt::Horizontal || !rows || section < 0 || section >= rows->columnCount())
+            return QIdentityProxyModel::headerData(section, o, role);
+        if (role == Qt::FontRole && section == rows->sortColumn()) {
             QFont f = m_grid->view()->horizontalHeader()->font();
             f.setBold(true);
             return f;
         }
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
-        return QAbstractTableModel::headerData(section, o, role);
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-    }
-
-    // --- looks ------------------------------------------------------------------------------
-    Look& lookFor(const QString& field) { return m_looks[keyOf(field)]; }
-    const Look* lookOf(const QString& field) const
-    {
-        auto it = m_looks.constFind(keyOf(field));
-        return it == m_looks.constEnd() ? nullptr : &it.value();
-    }
-
-    QString title(int col) const
-    {
-        const QString& name = m_cols[col].name;
-        if (const Look* l = lookOf(name); l && !l->title.isNull())
-            return l->title;
-        return m_table.isEmpty() ? name : Schema::caption(m_table, name);
-    }
-
-    DataGrid::Format format(int col) const
-    {
-        if (const Look* l = lookOf(m_cols[col].name); l && l->format)
-            return *l->format;
-        return m_cols[col].type == Type::Text ? DataGrid::Format::Text : DataGrid::Format::Plain;
+        return QIdentityProxyModel::headerData(section, o, role);
     }
 
     Qt::Alignment alignment(int col) const
     {
-        if (const Look* l = lookOf(m_cols[col].name); l && l->alignment)
+        RowSet* rows = m_grid->m_rows;
+        if (const DataGrid::Look* l = m_grid->lookOf(rows->fields().at(col)); l && l->alignment)
             return *l->alignment;
-        return (m_cols[col].type == Type::Text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+        return (rows->type(col) == RowSet::Type::Text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
     }
 
-    bool knownNumber(const QString& field) const
-    {
-        if (const Look* l = lookOf(field); l && l->number)
-            return true;
-        if (m_table.isEmpty())
-            return false;
-        const Schema::Table* t = Schema::table(m_table);
-        const Schema::Field* f = t ? t->field(field) : nullptr;
-        return f && f->kind == Schema::Kind::Number;
-    }
-
-    bool knownCounter(const QString& field) const
-    {
-        const Schema::Table* t = m_table.isEmpty() ? nullptr : Schema::table(m_table);
-        const Schema::Field* f = t ? t->field(field) : nullptr;
-        return f && f->kind == Schema::Kind::Counter;
-    }
-
-    // A column read as text becomes a number column when marked after the query ran.
-    void makeNumber(int col)
-    {
-        beginResetModel();
-        convertToNumber(col);
-        endResetModel();
-    }
-
-    void convertToNumber(int col)
-    {
-        Column& c = m_cols[col];
-        if (c.type == Type::Number)
-            return;
-        if (c.type == Type::Text) {
-            c.ints.resize(c.texts.size());
-            c.nulls.clear();
-            for (size_t i = 0; i < c.texts.size(); ++i) {
-                c.ints[i] = c.texts[i].toLongLong();
-                // Read as text, a NULL became ''; keep it shown as nothing.
-                if (c.texts[i].isEmpty()) {
-                    if (c.nulls.empty())
-                        c.nulls.assign(c.texts.size(), false);
-                    c.nulls[i] = true;
-                }
-            }
-            c.texts.clear();
-            c.texts.shrink_to_fit();
-        }
-        c.type = Type::Number;
-        m_lookCache.assign(m_lookCache.size(), -1);
-    }
-
-    // --- query ------------------------------------------------------------------------------
-    bool open(const Db& db, const QString& sql, const QVariantList& args, const QString& table,
-              bool keepRow)
-    {
-        const int keptRow = keepRow ? currentSourceRowHint() : -1;
-        stopQuery();
-        beginResetModel();
-        const QStringList before = fieldNames();
-        m_db = &db;
-        m_sql = sql;
-        m_args = args;
-        m_table = table;
-        m_open = false;
-        m_error.clear();
-        m_cols.clear();
-        m_loaded = 0;
-        m_perm.clear();
-        m_lookCache.clear();
-        m_expected = -1;
-        if (!keepRow)
-            m_retried = false; // a retry's own reload must not retry again
-
-        const bool ok = startQuery();
-        if (ok) {
-            m_open = true;
-            m_loaded = fetchRows(FirstBatch);
-        }
-        m_sortCol = ok ? indexOf(m_sortField) : -1;
-        if (m_sortCol < 0)
-            m_perm.clear();
-        endResetModel();
-        if (ok && m_sortCol >= 0)
-            sortNow(m_sortCol, m_sortOrder, -1);
-        m_columnsChanged = before != fieldNames();
-        m_restoreRow = keptRow;
-        if (m_query)
-            m_timer.start();
-        return ok;
-    }
-
-    bool startQuery()
-    {
-        auto q = std::make_unique<QSqlQuery>(m_db->handle());
-        q->setForwardOnly(true);
-        bool ok = q->prepare(m_sql);
-        if (ok) {
-            for (const QVariant& a : m_args)
-                q->addBindValue(bindable(a));
-            ok = q->exec();
-        }
-        if (!ok) {
-            m_error = q->lastError().text();
-            qWarning("DataGrid: %s -- %s", qUtf8Printable(m_error), qUtf8Printable(m_sql));
-            return false;
-        }
-        const QSqlRecord rec = q->record();
-        m_cols.resize(rec.count());
-        for (int i = 0; i < rec.count(); ++i) {
-            Column& c = m_cols[i];
-            c.name = rec.fieldName(i);
-            const int t = rec.field(i).metaType().id();
-            if (knownNumber(c.name))
-                c.type = Type::Number;
-            else if (knownCounter(c.name) || t == QMetaType::Int || t == QMetaType::LongLong
-                     || t == QMetaType::UInt || t == QMetaType::ULongLong)
-                c.type = Type::Integer;
-            else
-                c.type = Type::Text;
-        }
-        m_query = std::move(q);
-        return true;
-    }
-
-    void stopQuery()
-    {
-        m_timer.stop();
-        if (m_query) {
-            m_query->finish();
-            m_query.reset();
-        }
-    }
-
-    // Reads up to n rows (or for up to ms milliseconds) into the columns; false at the end.
-    int fetchRows(int n, int ms = -1)
-    {
-        if (!m_query)
-            return 0;
-        QElapsedTimer clock;
-        clock.start();
-        const int cols = int(m_cols.size());
-        int got = 0;
-        while (got < n) {
-            if (!m_query->next()) {
-                const QSqlError err = m_query->lastError();
-                stopQuery();
-                if (err.isValid() && err.type() != QSqlError::NoError)
-                    readFailed(err.text());
-                break;
-            }
-            for (int i = 0; i < cols; ++i) {
-                Column& c = m_cols[i];
-                const QVariant v = m_query->value(i);
-                if (c.type == Type::Text) {
-                    c.texts.push_back(v.toString());
-                    continue;
-                }
-                qint64 x = 0;
-                if (v.isNull()) {
-                    // The rows before the first NULL were not; the first row itself may be it.
-                    if (c.nulls.empty())
-                        c.nulls.assign(c.ints.size(), false);
-                } else if (v.metaType().id() == QMetaType::Double) {
-                    x = qint64(std::llround(v.toDouble()));
-                } else {
-                    x = v.toLongLong();
-                }
-                c.ints.push_back(x);
-                if (!c.nulls.empty() || v.isNull())
-                    c.nulls.push_back(v.isNull());
-            }
-            ++got;
-            if (ms >= 0 && (got & 127) == 0 && clock.elapsed() >= ms)
-                break;
-        }
-        m_lookCache.resize(m_lookCache.size() + got, -1);
-        return got;
-    }
-
-    // A statement that fails while rows are still being read (the connection was closed, a
-    // rollback on it aborted the read) is run once more from the start, so the list is never
-    // silently cut short.
-    void readFailed(const QString& why)
-    {
-        qWarning("DataGrid: reading rows failed: %s", qUtf8Printable(why));
-        if (m_retried || !m_db || !m_db->isOpen()) {
-            m_error = why;
-            return;
-        }
-        m_retried = true;
-        QTimer::singleShot(0, m_grid, [g = QPointer<DataGrid>(m_grid)] {
-            if (g)
-                g->reload();
-        });
-    }
-
-    // Appends rows for the view (unsorted lists only: sorted lists are always complete).
-    void fetch(int n, int ms)
-    {
-        const int first = m_loaded;
-        const int got = fetchRows(n, ms);
-        if (got > 0) {
-            beginInsertRows({}, first, first + got - 1);
-            m_loaded += got;
-            endInsertRows();
-        }
-        if (!m_query)
-            m_expected = -1;
-        m_grid->updateRecordCount();
-    }
-
-    void backgroundFetch()
-    {
-        fetch(INT_MAX, SliceMs);
-        if (m_query)
-            m_timer.start();
-    }
-
-    void fetchAll()
-    {
-        if (m_query)
-            fetch(INT_MAX, -1);
-    }
-
-    void clearRows()
-    {
-        stopQuery();
-        beginResetModel();
-        for (Column& c : m_cols) {
-            c.ints.clear();
-            c.texts.clear();
-            c.nulls.clear();
-        }
-        m_loaded = 0;
-        m_perm.clear();
-        m_lookCache.clear();
-        m_expected = -1;
-        endResetModel();
-    }
-
-    void close()
-    {
-        clearRows();
-        beginResetModel();
-        m_cols.clear();
-        m_open = false;
-        m_sortCol = -1;
-        endResetModel();
-    }
-
-    // The number the record counter shows while rows are still being read.
-    int expectedRows()
-    {
-        if (!m_query)
-            return m_loaded;
-        if (m_expected < 0) {
-            QSqlQuery q(m_db->handle());
-            QString inner = m_sql.trimmed();
-            while (inner.endsWith(u';'))
-                inner.chop(1);
-            q.prepare(QStringLiteral("SELECT COUNT(*) FROM (") + inner + QStringLiteral(") AS t"));
-            for (const QVariant& a : m_args)
-                q.addBindValue(bindable(a));
-            m_expected = q.exec() && q.next() ? q.value(0).toInt() : m_loaded;
-        }
-        return std::max(m_expected, m_loaded);
-    }
-
-    // --- rows ---------------------------------------------------------------------------
-    int source(int row) const { return m_perm.empty() ? row : m_perm[size_t(row)]; }
-
-    int indexOf(const QString& field) const
-    {
-        if (field.isEmpty())
-            return -1;
-        for (size_t i = 0; i < m_cols.size(); ++i) {
-            if (m_cols[i].name == field)
-                return int(i);
-        }
-        for (size_t i = 0; i < m_cols.size(); ++i) {
-            if (m_cols[i].name.compare(field, Qt::CaseInsensitive) == 0)
-                return int(i);
-        }
-        return -1;
-    }
-
-    QStringList fieldNames() const
-    {
-        QStringList names;
-        for (const Column& c : m_cols)
-            names << c.name;
-        return names;
-    }
-
-    bool isNull(int col, int src) const
-    {
-        const Column& c = m_cols[col];
-        return c.type != Type::Text && !c.nulls.empty() && c.nulls[size_t(src)];
-    }
-
-    QVariant value(int row, int col) const
-    {
-        const Column& c = m_cols[col];
-        const int s = source(row);
-        if (c.type == Type::Text)
-            return c.texts[size_t(s)];
-        if (isNull(col, s))
-            return {};
-        return c.ints[size_t(s)];
-    }
-
-    QString text(int row, int col) const
-    {
-        const Column& c = m_cols[col];
-        const int s = source(row);
-        if (c.type == Type::Text)
-            return c.texts[size_t(s)];
-        if (isNull(col, s))
-            return {};
-        if (c.type == Type::Number)
-            return Decimal4::fromRaw(c.ints[size_t(s)]).toPlain();
-        return QString::number(c.ints[size_t(s)]);
-    }
-
-    Decimal4 number(int row, int col) const
-    {
-        const Column& c = m_cols[col];
-        const int s = source(row);
-        if (c.type == Type::Number)
-            return Decimal4::fromRaw(c.ints[size_t(s)]);
-        if (c.type == Type::Integer)
-            return Decimal4::fromInt(c.ints[size_t(s)]);
-        return Decimal4::parseOrZero(c.texts[size_t(s)]);
-    }
-
-    QString displayText(int row, int col) const
-    {
-        const Column& c = m_cols[col];
-        if (c.type != Type::Number)
-            return text(row, col);
-        const int s = source(row);
-        if (isNull(col, s))
-            return {};
-        const Decimal4 d = Decimal4::fromRaw(c.ints[size_t(s)]);
-        return format(col) == DataGrid::Format::Fixed2 ? d.toFixed2() : d.toPlain();
-    }
-
-    DataGrid::RowLook look(int row) const
-    {
-        if (!m_rule)
-            return {};
-        const size_t s = size_t(source(row));
-        if (s < m_lookCache.size() && m_lookCache[s] >= 0)
-            return {bool(m_lookCache[s] & 1), bool(m_lookCache[s] & 2)};
-        const DataGrid::RowLook l = m_rule(*m_grid, row);
-        if (s < m_lookCache.size())
-            m_lookCache[s] = qint8((l.red ? 1 : 0) | (l.green ? 2 : 0));
-        return l;
-    }
-
-    void setRule(DataGrid::RowRule rule)
-    {
-        m_rule = std::move(rule);
-        m_lookCache.assign(size_t(m_loaded), -1);
-        if (m_loaded > 0)
-            emit dataChanged(index(0, 0), index(m_loaded - 1, columnCount() - 1));
-    }
-
-    // --- sorting ----------------------------------------------------------------------------
-    // Sorts every row by one column, stable (equal keys keep the query order); the row that was
-    // current stays current.
-    void sortNow(int col, Qt::SortOrder order, int currentRow)
-    {
-        fetchAll();
-        const int keepSource = currentRow >= 0 && currentRow < m_loaded ? source(currentRow) : -1;
-        std::vector<int> perm(static_cast<size_t>(m_loaded));
-        std::iota(perm.begin(), perm.end(), 0);
-        const Column& c = m_cols[col];
-        const bool desc = order == Qt::DescendingOrder;
-        if (c.type == Type::Text) {
-            // Names in the database's name order (pinyin), so a title click and the list's
-            // ORDER BY agree.
-            std::vector<QByteArray> keys;
-            keys.reserve(perm.size());
-            for (const QString& t : c.texts)
-                keys.push_back(NameOrder::sortKey(t));
-            std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
-                const int r = keys[size_t(a)].compare(keys[size_t(b)]);
-                return desc ? r > 0 : r < 0;
-            });
-        } else {
-            const bool hasNulls = !c.nulls.empty();
-            std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
-                // NULL (nothing) sorts before every number.
-                const int na = hasNulls && c.nulls[size_t(a)] ? 0 : 1;
-                const int nb = hasNulls && c.nulls[size_t(b)] ? 0 : 1;
-                const auto ka = std::pair(na, na ? c.ints[size_t(a)] : 0);
-                const auto kb = std::pair(nb, nb ? c.ints[size_t(b)] : 0);
-                return desc ? kb < ka : ka < kb;
-            });
-        }
-        beginResetModel();
-        m_perm = std::move(perm);
-        m_sortCol = col;
-        m_sortField = c.name;
-        m_sortOrder = order;
-        endResetModel();
-        if (keepSource >= 0) {
-            const auto it = std::find(m_perm.begin(), m_perm.end(), keepSource);
-            m_restoreRow = int(it - m_perm.begin());
-        } else {
-            m_restoreRow = -1;
-        }
-    }
-
-    void unsort()
-    {
-        beginResetModel();
-        m_perm.clear();
-        m_sortCol = -1;
-        m_sortField.clear();
-        m_sortOrder = Qt::AscendingOrder;
-        endResetModel();
-    }
-
-    int currentSourceRowHint() const { return m_grid->currentRow(); }
-
+private:
     DataGrid* m_grid;
-    const Db* m_db = nullptr;
-    QString m_sql;
-    QVariantList m_args;
-    QString m_table;
-    QString m_error;
-    bool m_open = false;
-    bool m_retried = false;
-    bool m_columnsChanged = false;
-    int m_restoreRow = -1; // display row to make current after a load or a sort
-    std::unique_ptr<QSqlQuery> m_query;
-    std::vector<Column> m_cols;
-    int m_loaded = 0;
-    int m_expected = -1;
-    std::vector<int> m_perm;
-    QHash<QString, Look> m_looks;
-    QString m_sortField;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    int m_sortCol = -1;
-    DataGrid::RowRule m_rule;
-    mutable std::vector<qint8> m_lookCache; // by source row: -1 unknown, else red|green bits
-    QTimer m_timer;
 };
 
 // ------------------------------------------------------------------------------------------
 
 DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 {
-    m_model = new GridModel(this);
+    m_looksModel = new GridLooks(this);
     m_view = new QTableView(this);
-    m_view->setModel(m_model);
+    m_view->setModel(m_looksModel);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -682,34 +133,91 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 
 DataGrid::~DataGrid()
 {
-    m_model->stopQuery();
+    m_looksModel->setSourceModel(nullptr);
+}
+
+DataGrid::Look& DataGrid::lookFor(const QString& field) { return m_looks[keyOf(field)]; }
+
+const DataGrid::Look* DataGrid::lookOf(const QString& field) const
+{
+    auto it = m_looks.constFind(keyOf(field));
+    return it == m_looks.constEnd() ? nullptr : &it.value();
+}
+
+bool DataGrid::setList(const Db& db, const ListDescriptor& list)
+{
+    m_db = &db;
+    auto* rows = new RowSet(db, list, this);
+    // The grid's own looks hold for every list it shows.
+    for (auto it = m_looks.constBegin(); it != m_looks.constEnd(); ++it) {
+        const Look& l = it.value();
+        if (!l.title.isNull())
+            rows->setTitle(it.key(), l.title);
+        if (l.hidden)
+            rows->setHidden(it.key(), true);
+        if (l.format)
+            rows->setFormat(it.key(), *l.format);
+        if (l.number)
+            rows->setNumberField(it.key());
+    }
+    if (m_rule)
+        rows->setRowRule([this](const RowSet&, int row) { return m_rule(*this, row); });
+    // A title sort stays in force for the new rows.
+    if (m_rows && m_rows->sortColumn() >= 0) {
+        const QString field = m_rows->sortField();
+        const Qt::SortOrder order = m_rows->sortOrder();
+        const bool ok = rows->open();
+        if (ok && rows->columnOf(field) >= 0)
+            rows->sort(rows->columnOf(field), order);
+        return showRows(rows) && ok;
+    }
+    rows->open();
+    return showRows(rows);
 }
 
 bool DataGrid::setQuery(const Db& db, const QString& sql, const QVariantList& args,
                         const QString& captionTable)
 {
-    const bool ok = m_model->open(db, sql, args, captionTable, false);
+    return setList(db, ListDescriptor::fromSql(sql, args, captionTable));
+}
+
+// Puts freshly opened rows on screen; the old rows go.
+bool DataGrid::showRows(RowSet* rows)
+{
+    RowSet* old = m_rows;
+    m_rows = rows;
+    m_looksModel->setSourceModel(rows);
+    if (old) {
+        old->clearRows(); // its statement ends now, not when the event loop comes round
+        old->deleteLater();
+    }
+    connect(rows, &RowSet::rowsRead, this, &DataGrid::updateRecordCount);
+    connect(rows, &RowSet::readFailed, this, [g = QPointer<DataGrid>(this), rows] {
+        if (g && g->m_rows == rows)
+            g->reload();
+    });
     applyColumnLooks();
-    if (m_model->m_loaded > 0)
-        setCurrentRow(m_model->m_restoreRow >= 0 ? m_model->m_restoreRow : 0);
+    if (rows->loaded() > 0)
+        setCurrentRow(0);
     updateRecordCount();
     emit reloaded();
-    return ok;
+    return rows->isOpen();
 }
 
 bool DataGrid::reload()
 {
-    if (!m_model->m_db)
+    if (!m_rows)
         return false;
     const int row = currentRow();
-    const bool ok = m_model->open(*m_model->m_db, m_model->m_sql, m_model->m_args,
-                                  m_model->m_table, true);
+    const int idCol = m_rows->columnOf(QStringLiteral("id"));
+    Q_UNUSED(idCol);
+    const bool ok = m_rows->reopen();
     applyColumnLooks();
     // Keep the place in the list (the same position, or the last row when the list shrank).
-    if (row >= m_model->m_loaded && m_model->m_query)
-        fetchAll();
-    if (m_model->m_loaded > 0)
-        setCurrentRow(std::clamp(row, 0, m_model->m_loaded - 1));
+    if (row >= m_rows->loaded() && !m_rows->isComplete())
+        m_rows->reach(row);
+    if (m_rows->loaded() > 0)
+        setCurrentRow(std::clamp(row, 0, m_rows->loaded() - 1));
     updateRecordCount();
     emit reloaded();
     return ok;
@@ -717,33 +225,36 @@ bool DataGrid::reload()
 
 void DataGrid::clear()
 {
-    m_model->clearRows();
+    if (m_rows)
+        m_rows->clearRows();
     updateRecordCount();
 }
 
 void DataGrid::closeResult()
 {
-    m_model->close();
+    if (m_rows)
+        m_rows->close();
     updateRecordCount();
 }
 
-bool DataGrid::isOpen() const { return m_model->m_open; }
-QString DataGrid::lastError() const { return m_model->m_error; }
-QString DataGrid::sql() const { return m_model->m_sql; }
-QVariantList DataGrid::args() const { return m_model->m_args; }
-QString DataGrid::captionTable() const { return m_model->m_table; }
+bool DataGrid::isOpen() const { return m_rows && m_rows->isOpen(); }
+QString DataGrid::lastError() const { return m_rows ? m_rows->lastError() : QString(); }
+QString DataGrid::captionTable() const { return m_rows ? m_rows->list().captionTable : QString(); }
 
 void DataGrid::applyColumnLooks()
 {
+    if (!m_rows)
+        return;
     auto* header = m_view->horizontalHeader();
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        const GridModel::Look* l = m_model->lookOf(m_model->m_cols[size_t(c)].name);
-        m_view->setColumnHidden(c, l && l->hidden);
+    const QStringList fields = m_rows->fields();
+    for (int c = 0; c < fields.size(); ++c) {
+        const Look* l = lookOf(fields.at(c));
+        m_view->setColumnHidden(c, m_rows->isHidden(fields.at(c)));
         if (l && l->width >= 0)
             header->resizeSection(c, l->width);
     }
-    fitColumns(m_model->m_columnsChanged);
-    m_model->m_columnsChanged = false;
+    fitColumns(fields != m_lastFields);
+    m_lastFields = fields;
 }
 
 void DataGrid::fitColumns(bool fresh)
@@ -752,13 +263,14 @@ void DataGrid::fitColumns(bool fresh)
     // columns take their content's width; the same columns only grow (a narrower filter result
     // does not make them jump). No column is wider than 300 unless the whole row fits the grid.
     auto* header = m_view->horizontalHeader();
-    const int columns = m_model->columnCount();
+    const QStringList fields = m_rows ? m_rows->fields() : QStringList();
+    const int columns = int(fields.size());
     std::vector<int> want(size_t(columns), -1);
     int total = 0;
     for (int c = 0; c < columns; ++c) {
         if (m_view->isColumnHidden(c))
             continue;
-        const GridModel::Look* l = m_model->lookOf(m_model->m_cols[size_t(c)].name);
+        const Look* l = lookOf(fields.at(c));
         if (l && l->width >= 0) {
             total += l->width;
             continue;
@@ -785,114 +297,115 @@ void DataGrid::fitColumns(bool fresh)
 void DataGrid::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (m_fitOnShow && m_model->columnCount() > 0)
+    if (m_fitOnShow && m_rows && m_rows->columnCount() > 0)
         fitColumns(false);
 }
 
 void DataGrid::setTitle(const QString& field, const QString& title)
 {
-    m_model->lookFor(field).title = title;
-    if (const int c = columnOf(field); c >= 0)
-        emit m_model->headerDataChanged(Qt::Horizontal, c, c);
+    lookFor(field).title = title;
+    if (m_rows)
+        m_rows->setTitle(field, title);
 }
 
 QString DataGrid::title(const QString& field) const
 {
-    if (const int c = columnOf(field); c >= 0)
-        return m_model->title(c);
-    if (const GridModel::Look* l = m_model->lookOf(field); l && !l->title.isNull())
+    if (m_rows)
+        return m_rows->title(field);
+    if (const Look* l = lookOf(field); l && !l->title.isNull())
         return l->title;
-    return captionTable().isEmpty() ? field : Schema::caption(captionTable(), field);
+    return field;
 }
 
 void DataGrid::setHidden(const QString& field, bool hidden)
 {
-    m_model->lookFor(field).hidden = hidden;
+    lookFor(field).hidden = hidden;
+    if (m_rows)
+        m_rows->setHidden(field, hidden);
     if (const int c = columnOf(field); c >= 0)
         m_view->setColumnHidden(c, hidden);
 }
 
 bool DataGrid::isHidden(const QString& field) const
 {
-    const GridModel::Look* l = m_model->lookOf(field);
+    if (m_rows)
+        return m_rows->isHidden(field);
+    const Look* l = lookOf(field);
     return l && l->hidden;
 }
 
 void DataGrid::setFormat(const QString& field, Format f)
 {
-    m_model->lookFor(field).format = f;
-    if (const int c = columnOf(field); c >= 0 && m_model->m_loaded > 0)
-        emit m_model->dataChanged(m_model->index(0, c), m_model->index(m_model->m_loaded - 1, c));
+    const Rows::Format rf = f == Format::Fixed2 ? Rows::Format::Fixed2
+                            : f == Format::Plain ? Rows::Format::Plain
+                                                 : Rows::Format::Text;
+    lookFor(field).format = rf;
+    if (m_rows)
+        m_rows->setFormat(field, rf);
 }
 
 DataGrid::Format DataGrid::format(const QString& field) const
 {
+    Rows::Format f = Rows::Format::Text;
     if (const int c = columnOf(field); c >= 0)
-        return m_model->format(c);
-    const GridModel::Look* l = m_model->lookOf(field);
-    return l && l->format ? *l->format : Format::Text;
+        f = m_rows->format(c);
+    else if (const Look* l = lookOf(field); l && l->format)
+        f = *l->format;
+    return f == Rows::Format::Fixed2 ? Format::Fixed2 : f == Rows::Format::Plain ? Format::Plain : Format::Text;
 }
 
 void DataGrid::setNumberField(const QString& field)
 {
-    m_model->lookFor(field).number = true;
-    if (const int c = columnOf(field); c >= 0) {
-        m_model->makeNumber(c);
-    }
+    lookFor(field).number = true;
+    if (m_rows)
+        m_rows->setNumberField(field);
 }
 
 bool DataGrid::isNumberField(const QString& field) const
 {
-    if (const int c = columnOf(field); c >= 0)
-        return m_model->m_cols[size_t(c)].type == GridModel::Type::Number;
-    return m_model->knownNumber(field);
+    if (m_rows)
+        return m_rows->isNumberField(field);
+    const Look* l = lookOf(field);
+    return l && l->number;
 }
 
 void DataGrid::setAlignment(const QString& field, Qt::Alignment alignment)
 {
-    m_model->lookFor(field).alignment = alignment;
+    lookFor(field).alignment = alignment;
 }
 
 void DataGrid::setColumnWidth(const QString& field, int width)
 {
-    m_model->lookFor(field).width = width;
+    lookFor(field).width = width;
     if (const int c = columnOf(field); c >= 0)
         m_view->horizontalHeader()->resizeSection(c, width);
 }
 
 void DataGrid::setColumnTint(const QString& field, const QColor& c)
 {
-    m_model->lookFor(field).tint = c;
+    lookFor(field).tint = c;
     m_view->viewport()->update();
 }
 
-QStringList DataGrid::fields() const { return m_model->fieldNames(); }
-int DataGrid::columnOf(const QString& field) const { return m_model->indexOf(field); }
+QStringList DataGrid::fields() const { return m_rows ? m_rows->fields() : QStringList(); }
+int DataGrid::columnOf(const QString& field) const { return m_rows ? m_rows->columnOf(field) : -1; }
 
 int DataGrid::rowCount() const
 {
     fetchAll();
-    return m_model->m_loaded;
+    return m_rows ? m_rows->loaded() : 0;
 }
 
-int DataGrid::loadedRowCount() const { return m_model->m_loaded; }
-bool DataGrid::isFullyLoaded() const { return !m_model->m_query; }
+int DataGrid::loadedRowCount() const { return m_rows ? m_rows->loaded() : 0; }
+bool DataGrid::isFullyLoaded() const { return !m_rows || m_rows->isComplete(); }
 
 void DataGrid::fetchAll() const
 {
-    if (m_model->m_query) {
-        m_model->fetchAll();
-    }
+    if (m_rows)
+        m_rows->fetchAll();
 }
 
-namespace {
-bool reachable(GridModel* m, int row)
-{
-    while (row >= m->m_loaded && m->m_query)
-        m->fetch(ScrollBatch * 10, -1);
-    return row >= 0 && row < m->m_loaded;
-}
-} // namespace
+bool DataGrid::reachable(int row) const { return m_rows && m_rows->reach(row); }
 
 // A misspelt field is a programming error: say so once in the log, answer empty.
 int DataGrid::fieldColumn(const QString& field) const
@@ -906,19 +419,19 @@ int DataGrid::fieldColumn(const QString& field) const
 QVariant DataGrid::value(int row, const QString& field) const
 {
     const int c = fieldColumn(field);
-    return c >= 0 && reachable(m_model, row) ? m_model->value(row, c) : QVariant();
+    return c >= 0 && reachable(row) ? m_rows->value(row, c) : QVariant();
 }
 
 QString DataGrid::text(int row, const QString& field) const
 {
     const int c = fieldColumn(field);
-    return c >= 0 && reachable(m_model, row) ? m_model->text(row, c) : QString();
+    return c >= 0 && reachable(row) ? m_rows->text(row, c) : QString();
 }
 
 Decimal4 DataGrid::number(int row, const QString& field) const
 {
     const int c = fieldColumn(field);
-    return c >= 0 && reachable(m_model, row) ? m_model->number(row, c) : Decimal4();
+    return c >= 0 && reachable(row) ? m_rows->number(row, c) : Decimal4();
 }
 
 QString DataGrid::displayText(int row, const QString& field) const
@@ -926,19 +439,12 @@ QString DataGrid::displayText(int row, const QString& field) const
     const int c = columnOf(field);
     if (c < 0)
         return {};
-    return reachable(m_model, row) ? m_model->displayText(row, c) : QString();
+    return reachable(row) ? m_rows->displayText(row, c) : QString();
 }
 
 Decimal4 DataGrid::sum(const QString& field) const
 {
-    const int c = columnOf(field);
-    if (c < 0)
-        return {};
-    fetchAll();
-    Decimal4 total;
-    for (int r = 0; r < m_model->m_loaded; ++r)
-        total += m_model->number(r, c);
-    return total;
+    return m_rows ? m_rows->sum(field) : Decimal4();
 }
 
 int DataGrid::currentRow() const
@@ -949,14 +455,14 @@ int DataGrid::currentRow() const
 
 void DataGrid::setCurrentRow(int row)
 {
-    if (row < 0 || !reachable(m_model, row)) {
+    if (row < 0 || !reachable(row)) {
         m_view->setCurrentIndex({});
         return;
     }
     int col = 0;
-    while (col < m_model->columnCount() - 1 && m_view->isColumnHidden(col))
+    while (col < m_rows->columnCount() - 1 && m_view->isColumnHidden(col))
         ++col;
-    const QModelIndex idx = m_model->index(row, col);
+    const QModelIndex idx = m_looksModel->index(row, col);
     m_view->setCurrentIndex(idx);
     m_view->scrollTo(idx);
 }
@@ -966,20 +472,22 @@ void DataGrid::sortBy(const QString& field, Qt::SortOrder order)
     const int c = columnOf(field);
     if (c < 0)
         return;
-    m_model->sortNow(c, order, currentRow());
+    const int kept = m_rows->sort(c, order, currentRow());
     applyColumnLooks();
-    setCurrentRow(m_model->m_restoreRow >= 0 ? m_model->m_restoreRow : 0);
+    setCurrentRow(kept >= 0 ? kept : 0);
     updateRecordCount();
 }
 
-QString DataGrid::sortField() const { return m_model->m_sortCol >= 0 ? m_model->m_sortField : QString(); }
-Qt::SortOrder DataGrid::sortOrder() const { return m_model->m_sortOrder; }
+QString DataGrid::sortField() const { return m_rows ? m_rows->sortField() : QString(); }
+Qt::SortOrder DataGrid::sortOrder() const { return m_rows ? m_rows->sortOrder() : Qt::AscendingOrder; }
 
 void DataGrid::clearSort()
 {
+    if (!m_rows)
+        return;
     const int row = currentRow();
-    const int src = row >= 0 ? m_model->source(row) : -1;
-    m_model->unsort();
+    const int src = row >= 0 ? m_rows->sourceRow(row) : -1;
+    m_rows->unsort();
     applyColumnLooks();
     if (src >= 0)
         setCurrentRow(src);
@@ -988,15 +496,23 @@ void DataGrid::clearSort()
 void DataGrid::onTitleClicked(int section)
 {
     // Nothing to sort while no list is open.
-    if (!isOpen() || section < 0 || section >= m_model->columnCount())
+    if (!isOpen() || section < 0 || section >= m_rows->columnCount())
         return;
-    const bool ascendingNow = m_model->m_sortCol == section
-                              && m_model->m_sortOrder == Qt::AscendingOrder;
-    sortBy(m_model->m_cols[size_t(section)].name,
-           ascendingNow ? Qt::DescendingOrder : Qt::AscendingOrder);
+    const bool ascendingNow = m_rows->sortColumn() == section
+                              && m_rows->sortOrder() == Qt::AscendingOrder;
+    sortBy(m_rows->fields().at(section), ascendingNow ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
-void DataGrid::setRowRule(RowRule rule) { m_model->setRule(std::move(rule)); }
+void DataGrid::setRowRule(RowRule rule)
+{
+    m_rule = std::move(rule);
+    if (!m_rows)
+        return;
+    if (m_rule)
+        m_rows->setRowRule([this](const RowSet&, int row) { return m_rule(*this, row); });
+    else
+        m_rows->setRowRule({});
+}
 
 void DataGrid::setRedWhenNegative(const QStringList& fields)
 {
@@ -1004,7 +520,7 @@ void DataGrid::setRedWhenNegative(const QStringList& fields)
         RowLook look;
         for (const QString& f : fields) {
             const int c = g.columnOf(f);
-            if (c >= 0 && g.m_model->number(row, c).isNegative()) {
+            if (c >= 0 && g.m_rows->number(row, c).isNegative()) {
                 look.red = true;
                 break;
             }
@@ -1015,9 +531,9 @@ void DataGrid::setRedWhenNegative(const QStringList& fields)
 
 DataGrid::RowLook DataGrid::rowLook(int row) const
 {
-    if (!reachable(m_model, row))
+    if (!reachable(row))
         return {};
-    return m_model->look(row);
+    return m_rows->look(row);
 }
 
 QTableView* DataGrid::view() const { return m_view; }
@@ -1101,7 +617,7 @@ QString DataGrid::recordCountText() const
 
 int DataGrid::recordCount() const
 {
-    return m_model->expectedRows();
+    return m_rows ? m_rows->count() : 0;
 }
 
 void DataGrid::updateRecordCount()

@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/Decimal4.h"
+#include "core/RowSet.h"
 
 #include <QColor>
 #include <QPoint>
@@ -11,23 +12,26 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTableView;
 class QLabel;
 class QHBoxLayout;
-class GridModel;
+class GridLooks;
 
-// A read-only grid over an SQL query, with a status bar of panels under it.
+// A read-only grid showing a RowSet, with a status bar of panels under it.
 //
-// Columns are the result's fields in result order. Number fields (of the caption table, or marked
+// Columns are the list's fields in result order. Number fields (of the caption table, or marked
 // with setNumberField) hold raw ten-thousandths and are shown by their format. A click on a
-// title sorts the listed rows without re-querying: ascending first, descending when the same
-// column is clicked while ascending; the sorted title is bold. Rows are always addressed in the
-// current display (sorted) order.
+// title sorts: ascending first, descending when the same column is clicked while ascending; the
+// sorted title is bold. A list read to its end is sorted in memory; a described list still being
+// read is sorted by the database (see RowSet). Rows are always addressed in the current display
+// (sorted) order. Titles, hidden columns, formats and number fields set here hold for every list
+// the grid shows and are handed to its rows, so prints and exports read them too.
 //
-// Large results load lazily: the first batch shows at once, the rest follows from the event loop
-// or as the view scrolls; anything that needs every row (rowCount, sorting, a row beyond the
-// loaded part) loads the rest first.
+// Large lists load lazily: the first batch shows at once, the rest follows from the event loop
+// or as the view scrolls; anything that needs every row (rowCount, a row beyond the loaded part)
+// loads the rest first.
 class DataGrid : public QWidget
 {
     Q_OBJECT
@@ -35,22 +39,22 @@ class DataGrid : public QWidget
 public:
     enum class Format { Text, Plain, Fixed2 };
 
-    struct RowLook
-    {
-        bool red = false;   // red text
-        bool green = false; // light green background RGB(225,255,225)
-    };
+    using RowLook = Rows::Look; // red text; light green background RGB(225,255,225)
     using RowRule = std::function<RowLook(const DataGrid&, int row)>;
 
     explicit DataGrid(QWidget* parent = nullptr);
     ~DataGrid() override;
 
-    // Runs the query (positional '?' arguments, always bound; a Decimal4 binds as ten-thousandths,
-    // a QDate as 'yyyy-mm-dd') and lists its rows, the first one current. Titles come from
-    // captionTable unless overridden. A title sort stays in force and is applied to the new rows.
-    // False (and an empty, closed grid) when the statement fails; lastError() tells why.
+    // Lists the rows of a described list (its filters bound: a Decimal4 binds as ten-thousandths,
+    // a QDate as 'yyyy-mm-dd'), the first one current. Titles come from its caption table unless
+    // overridden. A title sort stays in force and is applied to the new rows. False (and an
+    // empty, closed grid) when the statement fails; lastError() tells why.
+    bool setList(const Db& db, const ListDescriptor& list);
+    // The same for a whole statement of the data layer's own (tests); sorted in memory only.
     bool setQuery(const Db& db, const QString& sql, const QVariantList& args = {},
                   const QString& captionTable = {});
+    // The rows shown (nullptr before the first list); valid until the next setList/setQuery.
+    RowSet* rows() const { return m_rows; }
     // Runs the same statement again, keeping the sort and the current position (the last row
     // when the list got shorter).
     bool reload();
@@ -60,8 +64,6 @@ public:
     void closeResult();
     bool isOpen() const;
     QString lastError() const;
-    QString sql() const;
-    QVariantList args() const;
     QString captionTable() const;
 
     void setTitle(const QString& field, const QString& title);
@@ -132,15 +134,34 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    struct Look
+    {
+        QString title;
+        bool hidden = false;
+        std::optional<Rows::Format> format;
+        bool number = false;
+        std::optional<Qt::Alignment> alignment;
+        QColor tint;
+        int width = -1;
+    };
+    friend class GridLooks;
     int fieldColumn(const QString& field) const; // columnOf, warning when missing
-    friend class GridModel;
+    bool showRows(RowSet* rows);
     void onTitleClicked(int section);
     void applyColumnLooks();
     void fitColumns(bool fresh);
     void updateRecordCount();
+    bool reachable(int row) const;
+    Look& lookFor(const QString& field);
+    const Look* lookOf(const QString& field) const;
     QLabel* panel(int index);
 
-    GridModel* m_model = nullptr;
+    const Db* m_db = nullptr;
+    RowSet* m_rows = nullptr;
+    GridLooks* m_looksModel = nullptr;
+    QHash<QString, Look> m_looks;
+    RowRule m_rule;
+    QStringList m_lastFields;
     QTableView* m_view = nullptr;
     QWidget* m_statusBar = nullptr;
     QHBoxLayout* m_statusLayout = nullptr;

@@ -17,8 +17,10 @@ private slots:
     void schemaHasThirtyTables()
     {
         TestDb t;
+        // The shop's tables; the goods' substring index (an FTS5 table and its shadow tables)
+        // is an index, not one of them.
         const qint64 n = scalar(t.db(), "SELECT count(*) FROM sqlite_master WHERE type='table' "
-                                        "AND name NOT LIKE 'sqlite%'")
+                                        "AND name NOT LIKE 'sqlite%' AND name NOT LIKE 'sp\\_search%' ESCAPE '\\'")
                              .toLongLong();
         QCOMPARE(n, qint64(Schema::tables().size()));
         QCOMPARE(n, qint64(30));

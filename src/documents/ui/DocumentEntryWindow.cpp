@@ -416,18 +416,11 @@ void DocumentEntryWindow::setNumber(const QString& dh)
 
 void DocumentEntryWindow::reloadGrid()
 {
-    const LineFilter filter = shownLinesFilter(number(), m_editing);
-    const QString sql = QStringLiteral("SELECT id, txm, ppgg, dw, sl, jg, je FROM %1 WHERE %2 ORDER BY id")
-                            .arg(m_kind.lineTable, filter.where);
-    m_grid->setQuery(m_ctx.db(), sql, filter.args, m_kind.lineTable);
-    m_grid->setHidden("id");
-    static const QList<std::tuple<QString, QString, int>> columns = {
-        {"txm", "编码", 130}, {"ppgg", "商品名称", 280}, {"dw", "单位", 60},
-        {"sl", "数量", 90},   {"jg", "单价", 100},       {"je", "金额", 110}};
-    for (const auto& [f, t, width] : columns) {
-        m_grid->setTitle(f, t);
+    m_grid->setList(m_ctx.db(), shownLinesList(m_kind, number(), m_editing));
+    static const QList<std::pair<QString, int>> widths = {{"txm", 130}, {"ppgg", 280}, {"dw", 60},
+                                                          {"sl", 90},   {"jg", 100},   {"je", 110}};
+    for (const auto& [f, width] : widths)
         m_grid->setColumnWidth(f, width);
-    }
     m_grid->setFormat("jg", DataGrid::Format::Fixed2);
     m_grid->setFormat("je", DataGrid::Format::Fixed2);
     m_grid->setFormat("sl", DataGrid::Format::Plain);

@@ -75,29 +75,9 @@ void HeldDocumentChooser::query()
 {
     // Which headers are held documents of this kind is the domain's rule; the grid shows them.
     const bool dated = m_dates->isChecked();
-    QList<DocumentHeader> held;
-    try {
-        held = heldDocuments(m_ctx.db(), m_kind, m_party->text(), dated ? m_dates->from() : QDate(),
-                             dated ? m_dates->to() : QDate());
-    } catch (const DbError& e) {
-        m_ctx.prompt().info(DocMsg::operationFailed(QString::fromUtf8(e.what())), this);
-    }
-    QStringList marks;
-    QVariantList ids;
-    for (const DocumentHeader& h : held) {
-        marks << "?";
-        ids << h.id;
-    }
-    const QString sql =
-        QStringLiteral("SELECT id, shbj, rq, dh, %1, hjsl, hjje, jsr FROM %2 WHERE id IN (%3) ORDER BY id")
-            .arg(m_kind.partyField, m_kind.headerTable, marks.isEmpty() ? QStringLiteral("NULL") : marks.join(","));
-    m_grid->setQuery(m_ctx.db(), sql, ids, m_kind.headerTable);
-    m_grid->setHidden("id");
-    const QList<QPair<QString, QString>> titles = {
-        {"shbj", "审核"},     {"rq", "日期"},       {"dh", "单号"},    {m_kind.partyField, Schema::caption(m_kind.headerTable, m_kind.partyField)},
-        {"hjsl", "合计数量"}, {"hjje", "合计金额"}, {"jsr", "经办人"}};
-    for (const auto& [f, t] : titles)
-        m_grid->setTitle(f, t);
+    if (!m_grid->setList(m_ctx.db(), heldDocumentList(m_kind, m_party->text(), dated ? m_dates->from() : QDate(),
+                                                      dated ? m_dates->to() : QDate())))
+        m_ctx.prompt().info(DocMsg::operationFailed(m_grid->lastError()), this);
     m_grid->view()->setFocus();
 }
 

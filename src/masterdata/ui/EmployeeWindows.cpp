@@ -50,11 +50,8 @@ TFyg1::TFyg1(AppContext& ctx, QWidget* parent)
 
 void TFyg1::list(const MasterData::SqlFilter& filter)
 {
-    const QString sql = "SELECT " + MasterLists::gridSelect("yg") + " FROM yg" +
-                        filter.whereClause() + " ORDER BY id";
-    if (!grid()->setQuery(m_ctx.db(), sql, filter.args, "yg"))
+    if (!grid()->setList(m_ctx.db(), MasterLists::list(m_ctx.db(), "yg", filter)))
         m_ctx.prompt().warn(grid()->lastError(), this);
-    grid()->setHidden("id");
     if (grid()->recordCount() > 0)
         grid()->setCurrentRow(0);
 }

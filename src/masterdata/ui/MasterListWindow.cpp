@@ -5,6 +5,7 @@
 #include "masterdata/MasterData.h"
 #include "masterdata/MasterLists.h"
 #include "printing/PrintForms.h"
+#include "printing/ui/GridPrint.h"
 #include "printing/ui/GridToExcel.h"
 #include "printing/ui/TFdyPreview1.h"
 #include "widgets/AppContext.h"
@@ -173,12 +174,7 @@ void MasterListWindow::updateCounter()
 
 void MasterListWindow::printThrough(const QString& table)
 {
-    Print::PrintRows rows;
-    DataGrid* g = m_grid;
-    rows.fields = g->fields();
-    rows.count = [g] { return g->rowCount(); };
-    rows.text = [g](int row, const QString& field) { return g->displayText(row, field); };
-    const Print::PrintJob job = MasterLists::printJob(m_ctx.db(), table, rows);
+    const Print::PrintJob job = MasterLists::printJob(m_ctx.db(), table, Print::gridRows(*m_grid));
     Print::showPreview(m_ctx, job.form, job.values, job.rows, this);
 }
 

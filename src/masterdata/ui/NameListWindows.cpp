@@ -1,5 +1,6 @@
 #include "masterdata/ui/NameListWindows.h"
 
+#include "masterdata/MasterLists.h"
 #include "core/Schema.h"
 #include "masterdata/MasterData.h"
 #include "masterdata/ui/MasterListWindow.h"
@@ -162,10 +163,7 @@ NameListPicker::NameListPicker(AppContext& ctx, const NameListKind& kind, QWidge
 
 void NameListPicker::reload(qint64 selectId)
 {
-    const QString sql = QStringLiteral("SELECT id, %1 FROM %2 ORDER BY id").arg(m_kind.nameField(), m_kind.table);
-    m_grid->setQuery(m_ctx.db(), sql, {}, m_kind.table);
-    m_grid->setHidden("id");
-    m_grid->setTitle(m_kind.nameField(), m_kind.columnTitle);
+    m_grid->setList(m_ctx.db(), MasterLists::names(m_kind));
     if (selectId) {
         for (int r = m_grid->rowCount() - 1; r >= 0; --r)
             if (m_grid->value(r, "id").toLongLong() == selectId) {

@@ -55,11 +55,8 @@ PartyListWindow::PartyListWindow(AppContext& ctx, const PartyKind& kind, const Q
 
 void PartyListWindow::list(const MasterData::SqlFilter& filter)
 {
-    const QString sql = "SELECT " + MasterLists::gridSelect(m_kind.table) + " FROM " +
-                        m_kind.table + filter.whereClause() + " ORDER BY id";
-    if (!grid()->setQuery(m_ctx.db(), sql, filter.args, m_kind.table))
+    if (!grid()->setList(m_ctx.db(), MasterLists::list(m_ctx.db(), m_kind.table, filter)))
         m_ctx.prompt().warn(grid()->lastError(), this);
-    grid()->setHidden("id");
     if (grid()->recordCount() > 0)
         grid()->setCurrentRow(0);
 }

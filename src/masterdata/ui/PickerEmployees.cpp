@@ -1,5 +1,6 @@
 #include "masterdata/ui/PickerEmployees.h"
 
+#include "masterdata/MasterLists.h"
 #include "core/Db.h"
 #include "masterdata/Employees.h"
 #include "masterdata/ui/EmployeeWindows.h"
@@ -35,14 +36,7 @@ TFyg2::TFyg2(AppContext& ctx, const QString& mode, QWidget* parent) : QDialog(pa
 void TFyg2::search(const QString& text)
 {
     DataGrid* g = m_panel->grid();
-    g->setQuery(m_ctx.db(),
-                QStringLiteral("SELECT id, xm, xb, zw, bm, dh, dz, bz FROM yg WHERE xm LIKE ? ESCAPE '\\' ORDER BY id"),
-                {Query::likePattern(text)}, "yg");
-    g->setHidden("id");
-    static const QList<QPair<QString, QString>> titles = {{"xm", "姓名"}, {"xb", "性别"}, {"zw", "职务"}, {"bm", "部门"},
-                                                          {"dh", "电话"}, {"dz", "住址"}, {"bz", "备注"}};
-    for (const auto& [f, t] : titles)
-        g->setTitle(f, t);
+    g->setList(m_ctx.db(), MasterLists::employeeSearch(text));
 }
 
 void TFyg2::choose()

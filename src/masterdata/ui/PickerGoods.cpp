@@ -1,5 +1,6 @@
 #include "masterdata/ui/PickerGoods.h"
 
+#include "masterdata/MasterLists.h"
 #include "core/Db.h"
 #include "masterdata/Goods.h"
 #include "masterdata/NameLists.h"
@@ -24,16 +25,6 @@ namespace {
 
 const QString NothingToChoose = QStringLiteral("没有商品可选择！");
 const QString SearchCaption = QStringLiteral("录入编码、品名、类别查询");
-
-// Grid titles of the goods pickers.
-const QList<QPair<QString, QString>>& goodsTitles()
-{
-    static const QList<QPair<QString, QString>> t = {
-        {"txm", "编码"},     {"ppgg", "商品名称"}, {"dw", "单位"},     {"kcsl", "库存数量"},
-        {"jj", "采购单价"},  {"xjpf", "批发单价"}, {"xjls", "零售单价"}, {"kcjg", "库存单价"},
-        {"ms", "商品描述"},  {"bz", "备注"},       {"lb", "类别"}};
-    return t;
-}
 
 // The price column the goods picker shows for an entry window's mode.
 QString priceColumnOf(const QString& mode)
@@ -82,17 +73,12 @@ GoodsPickerList::GoodsPickerList(AppContext& ctx, PickerPanel* panel, const QStr
     }
 }
 
-void GoodsPickerList::list(const QString& where, const QVariantList& args)
+void GoodsPickerList::list(const ListDescriptor& rows)
 {
-    const QString sql = Goods::listSql(m_ctx.db(), {where, args}, "id, " + m_columns.join(", "));
     DataGrid* g = m_panel->grid();
-    g->setQuery(m_ctx.db(), sql, args, "sp");
-    g->setHidden("id");
-    for (const auto& [field, title] : goodsTitles())
-        if (g->columnOf(field) >= 0) {
-            g->setTitle(field, title);
-            g->setColumnWidth(field, field == u"ppgg" ? 200 : field == u"txm" ? 110 : 72);
-        }
+    g->setList(m_ctx.db(), rows);
+    for (const QString& field : m_columns)
+        g->setColumnWidth(field, field == u"ppgg" ? 200 : field == u"txm" ? 110 : 72);
 }
 
 void GoodsPickerList::load()
@@ -104,23 +90,14 @@ void GoodsPickerList::load()
 
 void GoodsPickerList::search(const QString& text)
 {
-    if (text.isEmpty()) {
-        list({}, {});
-        return;
-    }
-    // One text finds the name, the code or the category; typed as it is (quotes, %, _ too).
-    const QString p = Query::likePattern(text);
-    list(QStringLiteral("ppgg LIKE ? ESCAPE '\\' OR txm LIKE ? ESCAPE '\\' OR lb LIKE ? ESCAPE '\\'"), {p, p, p});
+    list(MasterLists::goodsSearch(m_ctx.db(), m_columns, text));
 }
 
 void GoodsPickerList::category(const QString& lb)
 {
     // Emptying the search box runs the empty search first, as typing would.
     m_panel->searchBox()->clear();
-    if (lb.isEmpty())
-        list({}, {});
-    else
-        list(QStringLiteral("lb=?"), {lb});
+    list(MasterLists::goodsOfCategory(m_ctx.db(), m_columns, lb));
 }
 
 void GoodsPickerList::reload() { m_panel->grid()->reload(); }
@@ -143,10 +120,8 @@ TFsp2::TFsp2(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
     setObjectName("TFsp2");
     setWindowTitle(QStringLiteral("选择商品资料"));
     m_panel = new PickerPanel(this, SearchCaption, true);
-    QStringList cols;
-    for (const auto& c : goodsTitles())
-        cols << c.first;
-    m_list = new GoodsPickerList(ctx, m_panel, cols);
+    m_list = new GoodsPickerList(ctx, m_panel,
+                                 {"txm", "ppgg", "dw", "kcsl", "jj", "xjpf", "xjls", "kcjg", "ms", "bz", "lb"});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_panel);
     resize(760, 420);

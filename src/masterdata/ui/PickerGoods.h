@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Decimal4.h"
+#include "core/RowSet.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -34,7 +35,7 @@ public:
     bool isEmpty() const;
 
 private:
-    void list(const QString& where, const QVariantList& args);
+    void list(const ListDescriptor& rows);
     AppContext& m_ctx;
     PickerPanel* m_panel;
     QStringList m_columns;

@@ -1,5 +1,6 @@
 #include "masterdata/ui/PickerParties.h"
 
+#include "masterdata/MasterLists.h"
 #include "core/Db.h"
 #include "masterdata/Parties.h"
 #include "masterdata/ui/PartyWindows.h"
@@ -43,17 +44,7 @@ PartyPicker::PartyPicker(AppContext& ctx, const PartyKind& kind, const QString& 
 void PartyPicker::search(const QString& text)
 {
     DataGrid* g = m_panel->grid();
-    g->setQuery(m_ctx.db(),
-                QStringLiteral("SELECT id, mc, lxr, lxdh, lxcz, lxdz, yb, yhmc, yhzh, bz FROM %1"
-                               " WHERE mc LIKE ? ESCAPE '\\' ORDER BY id")
-                    .arg(m_kind.table),
-                {Query::likePattern(text)}, m_kind.table);
-    g->setHidden("id");
-    static const QList<QPair<QString, QString>> titles = {
-        {"mc", "名称"},   {"lxr", "联系人"},      {"lxdh", "电话"},     {"lxcz", "传真"},  {"lxdz", "地址"},
-        {"yb", "邮政编码"}, {"yhmc", "开户银行"}, {"yhzh", "银行帐号"}, {"bz", "备注"}};
-    for (const auto& [f, t] : titles)
-        g->setTitle(f, t);
+    g->setList(m_ctx.db(), MasterLists::partySearch(m_kind, text));
 }
 
 void PartyPicker::choose()

@@ -1,5 +1,6 @@
 #include "masterdata/ui/TFcxsp1.h"
 
+#include "masterdata/MasterLists.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
 #include "widgets/KeyNav.h"
@@ -90,7 +91,7 @@ void TFcxsp1::runQuery()
         }
         const QString columns =
             mode() == QStringLiteral("kc") ? QStringLiteral("*") : Goods::GridColumns;
-        if (!m_target->setQuery(m_ctx.db(), Goods::listSql(m_ctx.db(), where, columns), where.args, "sp")) {
+        if (!m_target->setList(m_ctx.db(), MasterLists::goods(m_ctx.db(), where, columns))) {
             m_ctx.prompt().warn(m_target->lastError(), this);
             return;
         }

@@ -1,5 +1,6 @@
 #include "masterdata/ui/TFsp1.h"
 
+#include "masterdata/MasterLists.h"
 #include "masterdata/Goods.h"
 #include "masterdata/NameLists.h"
 #include "masterdata/ui/TFcxsp1.h"
@@ -61,10 +62,8 @@ void TFsp1::buildTree()
 
 void TFsp1::list(const MasterData::SqlFilter& filter)
 {
-    if (!grid()->setQuery(m_ctx.db(), Goods::listSql(m_ctx.db(), filter, Goods::GridColumns), filter.args,
-                          "sp"))
+    if (!grid()->setList(m_ctx.db(), MasterLists::list(m_ctx.db(), "sp", filter)))
         m_ctx.prompt().warn(grid()->lastError(), this);
-    grid()->setHidden("id");
     if (grid()->recordCount() > 0)
         grid()->setCurrentRow(0);
 }

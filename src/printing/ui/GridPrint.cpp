@@ -1,6 +1,7 @@
 #include "printing/ui/GridPrint.h"
 #include "core/Messages.h"
 
+#include "printing/Sources.h"
 #include "printing/ui/TFdyPreview1.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
@@ -9,11 +10,7 @@ namespace Print {
 
 PrintRows gridRows(const DataGrid& grid)
 {
-    PrintRows rows;
-    rows.fields = grid.fields();
-    rows.count = [&grid] { return grid.rowCount(); };
-    rows.text = [&grid](int row, const QString& field) { return grid.displayText(row, field); };
-    return rows;
+    return printRows(std::shared_ptr<RowSet>(grid.rows(), [](RowSet*) {}));
 }
 
 void previewGrid(AppContext& ctx, DataGrid& grid, const PrintForm& form, const Slots& values,

@@ -1,6 +1,7 @@
 #include "printing/ui/GridToExcel.h"
 #include "core/Messages.h"
 
+#include "printing/Sources.h"
 #include "printing/XlsxExport.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
@@ -49,15 +50,10 @@ QString GridToExcel(AppContext& ctx, DataGrid& grid, const QString& title,
         ctx.prompt().warn(CommonMsg::ListNotOpen, parent);
         return {};
     }
-    const QStringList fields = grid.fields();
-    Xlsx::ExportTable table;
-    for (const QString& f : fields)
-        table.columns.append({grid.title(f), grid.isHidden(f)});
-    const int rows = grid.rowCount(); // every row of the result, in the grid's order
-    table.rowCount = [rows] { return rows; };
-    table.text = [&grid, &fields](int row, int column) {
-        return grid.displayText(row, fields.at(column));
-    };
+    // Every row of the list in the grid's order, streamed: a large list is not read into the
+    // grid for its export.
+    const Xlsx::ExportTable table = Print::exportTable(std::shared_ptr<RowSet>(grid.rows(), [](RowSet*) {}));
+    const int rows = table.rowCount();
 
     QProgressDialog progress(QStringLiteral("正在导出数据……"), QString(), 0, qMax(rows, 1), parent);
     progress.setWindowTitle(QStringLiteral("导出"));
