@@ -301,11 +301,13 @@ int RowSet::readRows(int n, int ms)
                 c.texts.push_back(v.toString());
                 continue;
             }
-            if (v.isNull() && c.nulls.empty())
-                c.nulls.assign(c.ints.size(), false);
-            c.ints.push_back(v.isNull() ? 0 : integerOf(v));
-            if (!c.nulls.empty())
-                c.nulls.push_back(v.isNull());
+            // The null marks start with the first NULL, the rows before it marked not null.
+            const bool null = v.isNull();
+            if (null || !c.nulls.empty()) {
+                c.nulls.resize(c.ints.size(), false);
+                c.nulls.push_back(null);
+            }
+            c.ints.push_back(null ? 0 : integerOf(v));
         }
         ++got;
         if (ms >= 0 && (got & 127) == 0 && clock.elapsed() >= ms)
