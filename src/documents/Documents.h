@@ -24,6 +24,12 @@ struct DocumentHeader
 
 std::optional<DocumentHeader> readHeader(const Db& db, const DocumentKind& kind, const QString& dh);
 
+// Inside a WriteTransaction: holds the header row of document dh until commit, so that another
+// copy of the program changing the same document (a payment against it, an un-audit, a save)
+// waits and then reads what this one wrote. Whatever changes a header's sfe / sse / qk from
+// what it read calls this first.
+void lockDocument(Db& db, const DocumentKind& kind, const QString& dh);
+
 // The chooser of held documents (F6): the kind's "未审核" headers whose party contains
 // partyText, with rq in [from, to] when both are valid, ordered by id.
 QList<DocumentHeader> heldDocuments(const Db& db, const DocumentKind& kind, const QString& partyText,

@@ -416,7 +416,7 @@ void DocumentEntryWindow::setNumber(const QString& dh)
 
 void DocumentEntryWindow::reloadGrid()
 {
-    const LineFilter filter = shownLinesFilter(number(), m_editing);
+    const LineFilter filter = shownLinesFilter(number(), m_editing, m_ctx.db().owner());
     const QString sql = QStringLiteral("SELECT id, txm, ppgg, dw, sl, jg, je FROM %1 WHERE %2 ORDER BY id")
                             .arg(m_kind.lineTable, filter.where);
     m_grid->setQuery(m_ctx.db(), sql, filter.args, m_kind.lineTable);
