@@ -140,7 +140,13 @@ Outcome startDocument(Db& db, const DocumentKind& kind, const Clock& clock)
         [&] {
             // Numbers left staged by a copy that has stopped are free again.
             Staging::cleanStale(db, kind);
-            return nextNumber(db, kind, clock.today());
+            // Inside a caller's transaction (the CLI's) the number stays this one's until its
+            // save commits; a window's is checked again when it saves.
+            WriteTransaction tx(db);
+            db.lockKey(QStringLiteral("number:") + kind.headerTable);
+            const Outcome n = nextNumber(db, kind, clock.today());
+            tx.commit();
+            return n;
         },
         &DocMsg::operationFailed);
 }

@@ -11,7 +11,7 @@ using namespace kit;
 
 namespace {
 
-constexpr int Goods = 10;
+constexpr int GoodsCount = 10;
 constexpr int Workers = 4;
 constexpr int DocumentsEach = 50;
 
@@ -21,7 +21,7 @@ QString code(int i) { return QStringLiteral("G%1").arg(i, 2, 10, QLatin1Char('0'
 // so every posting leaves kcje = kcsl × 5.00 exactly, and a lost update shows in kcsl.
 void shop(Db& db)
 {
-    for (int i = 0; i < Goods; ++i)
+    for (int i = 0; i < GoodsCount; ++i)
         addGoods(db, {code(i), QStringLiteral("商品%1").arg(i), "件", "1000", "5000", "5", "5", "8", "7"});
     Query(db, "INSERT INTO yg (xm, xb) VALUES ('李四', '男')").exec();
     Query(db, "INSERT INTO ghs (mc) VALUES ('东方建材')").exec();
@@ -37,7 +37,7 @@ QString workerScript(int w)
         const bool buy = k % 2 == 0;
         QStringList lines;
         for (int j = 0; j < 3; ++j) {
-            const int g = (w * 7 + k * 3 + j * 4) % Goods;
+            const int g = (w * 7 + k * 3 + j * 4) % GoodsCount;
             lines << QStringLiteral(R"({"txm":"%1","sl":"%2"%3})")
                          .arg(code(g))
                          .arg(1 + (w + k + j) % 4)
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(count(db, "SELECT count(*) FROM cgglc"), count(db, "SELECT count(*) FROM cgfx"));
         QCOMPARE(count(db, "SELECT count(*) FROM xsglc"), count(db, "SELECT count(*) FROM xsfx"));
 
-        for (int i = 0; i < Goods; ++i) {
+        for (int i = 0; i < GoodsCount; ++i) {
             const QVariantList key{code(i)};
             const Decimal4 in = Decimal4::fromRaw(count(db, "SELECT COALESCE(sum(sl), 0) FROM cgglc WHERE txm=?", key));
             const Decimal4 out = Decimal4::fromRaw(count(db, "SELECT COALESCE(sum(sl), 0) FROM xsglc WHERE txm=?", key));
