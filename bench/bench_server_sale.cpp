@@ -48,6 +48,7 @@ void sale(Db& db, const Clock& clock, int n)
     DocumentDraft d;
     d.dh = start.detail;
     d.jsr = QStringLiteral("收银员");
+    d.party = QStringLiteral("零售客户");
     Session s;
     s.operatorName = QStringLiteral("收银员");
     const Outcome saved = saveDocument(db, kind, d, SaveAction::Finish, s, clock);
