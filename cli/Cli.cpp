@@ -1,6 +1,7 @@
 #include "Cli.h"
 #include "core/Messages.h"
 
+#include "core/DbSettings.h"
 #include "core/Operators.h"
 
 #include <algorithm>
@@ -129,7 +130,11 @@ int runCli(int argc, char** argv)
     QString password = env.value("HUIZHAN_PASSWORD");
     bool passwordGiven = env.contains("HUIZHAN_PASSWORD");
     QString today;
-    ctx.dbPath = QDir(QCoreApplication::applicationDirPath()).filePath("ZRQData1.mdb");
+    // Without --db: the database the settings beside the program name (the file by default).
+    const DbSettings::Location settings =
+        DbSettings::read(QCoreApplication::applicationDirPath(), QStringLiteral("ZRQData1.mdb"));
+    ctx.dbPath = settings.location;
+    bool dbGiven = false;
 
     // Global options may stand anywhere; the first other word is the command.
     QStringList rest;
@@ -142,8 +147,10 @@ int runCli(int argc, char** argv)
             return true;
         };
         bool ok = true;
-        if (a == "--db")
+        if (a == "--db") {
             ok = value(&ctx.dbPath);
+            dbGiven = true;
+        }
         else if (a == "--user")
             ok = value(&user);
         else if (a == "--password") {
@@ -157,7 +164,7 @@ int runCli(int argc, char** argv)
             return ctx.usage(QStringLiteral("%1 needs a value").arg(a));
     }
     if (rest.isEmpty() || rest.first() == "--help" || rest.first() == "help") {
-        ctx.out << "usage: huizhan-cli [--db PATH] [--user NAME] [--password PW] [--today DATE] "
+        ctx.out << "usage: huizhan-cli [--db PATH|postgresql://USER@HOST:PORT/NAME] [--user NAME] [--password PW] [--today DATE] "
                    "COMMAND [ARGS...]\ncommands:\n";
         for (const CliCommand& c : cliCommands())
             ctx.out << "  " << c.usage << '\n';
@@ -181,9 +188,15 @@ int runCli(int argc, char** argv)
         ctx.clock = std::make_unique<FixedClock>(QDateTime(d, QTime::currentTime()));
     }
 
+    if (!dbGiven && !settings.error.isEmpty())
+        return ctx.refuse(CommonMsg::SettingsInvalid + settings.error);
     if (command->needs != CliCommand::Needs::Nothing) {
-        if (const Db::OpenResult opened = ctx.db.open(ctx.dbPath); opened != Db::OpenResult::Ok)
+        if (const Db::OpenResult opened = ctx.db.open(ctx.dbPath); opened != Db::OpenResult::Ok) {
+            // The driver's words help whoever reads the log; the sentence comes last.
+            if (!ctx.db.lastDetail().isEmpty())
+                ctx.err << ctx.db.lastDetail().trimmed() << Qt::endl;
             return ctx.refuse(Db::openRefusal(opened));
+        }
         if (command->needs == CliCommand::Needs::Operator) {
             Q_UNUSED(passwordGiven);
             try {

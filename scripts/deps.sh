@@ -8,6 +8,7 @@ PACKAGES=(
   fonts-arphic-uming fonts-wqy-zenhei
   xvfb xauth poppler-utils
   golang-github-mozillazg-go-pinyin-dev
+  postgresql-15 libqt6sql6-psql
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -13,8 +13,15 @@
 #include <QSqlRecord>
 #include <QSet>
 #include <QSqlDriver>
+#include <QHostInfo>
 #include <QThread>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QUuid>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <csignal>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -72,11 +79,51 @@ bool prepareConnection(const QSqlDatabase& db, QElapsedTimer* busySince)
            sqlite3_busy_handler(handle, waitWhileBusy, busySince) == SQLITE_OK;
 }
 
-// SQLITE_BUSY and SQLITE_LOCKED: another connection holds the lock we need.
+// SQLITE_BUSY and SQLITE_LOCKED: another connection holds the lock we need; on the server a
+// lock wait past lock_timeout, a deadlock or a serialisation failure.
 bool isBusy(const QSqlError& e)
 {
     const QString code = e.nativeErrorCode();
-    return code == u"5" || code == u"6";
+    return code == u"5" || code == u"6" || code == u"55P03" || code == u"40P01" || code == u"40001";
+}
+
+// The pinyin order of names on the server: ICU's Chinese collation (pinyin by default).
+constexpr char ServerNameCollation[] = "\"zh-x-icu\"";
+
+// The pieces of postgresql://user:password@host:port/name?host=/dir&passfile=FILE.
+struct ServerAddress
+{
+    QString host, name, user, password, passfile;
+    int port = 5432;
+};
+
+ServerAddress parseServer(const QString& location)
+{
+    const QUrl url(location);
+    const QUrlQuery query(url);
+    ServerAddress a;
+    a.host = url.host();
+    if (query.hasQueryItem("host"))
+        a.host = query.queryItemValue("host", QUrl::FullyDecoded);
+    a.port = url.port(5432);
+    if (query.hasQueryItem("port"))
+        a.port = query.queryItemValue("port").toInt();
+    a.name = url.path().mid(1);
+    if (query.hasQueryItem("dbname"))
+        a.name = query.queryItemValue("dbname", QUrl::FullyDecoded);
+    a.user = url.userName(QUrl::FullyDecoded);
+    a.password = url.password(QUrl::FullyDecoded);
+    if (query.hasQueryItem("passfile"))
+        a.passfile = query.queryItemValue("passfile", QUrl::FullyDecoded);
+    return a;
+}
+
+// libpq takes a value in single quotes with \ and ' escaped.
+QString pqValue(const QString& v)
+{
+    QString s = v;
+    s.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + s + u'\'';
 }
 
 [[noreturn]] void fail(const QSqlQuery& q, const QString& sql)
@@ -152,6 +199,10 @@ QString Db::openRefusal(OpenResult result)
         return CommonMsg::DatabaseTooNew;
     case OpenResult::UpgradeFailed:
         return CommonMsg::DatabaseUpgradeFailed;
+    case OpenResult::ServerUnreachable:
+        return CommonMsg::ServerUnreachable;
+    case OpenResult::ServerForeign:
+        return CommonMsg::ServerForeign;
     case OpenResult::Ok:
     case OpenResult::Missing:
     case OpenResult::Foreign:
@@ -162,6 +213,8 @@ QString Db::openRefusal(OpenResult result)
 
 bool Db::connect(const QString& absolutePath)
 {
+    if (QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).driverName() != u"QSQLITE")
+        QSqlDatabase::removeDatabase(m_name);
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
                                                      : QSqlDatabase::addDatabase("QSQLITE", m_name);
     db.setDatabaseName(absolutePath);
@@ -172,12 +225,134 @@ bool Db::connect(const QString& absolutePath)
         return false;
     }
     m_path = absolutePath;
+    m_dialect = Dialect::SQLite;
+    m_owner = QStringLiteral("%1:%2:%3")
+                  .arg(QHostInfo::localHostName())
+                  .arg(::getpid())
+                  .arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
     return true;
+}
+
+bool Db::isServerLocation(const QString& location)
+{
+    return location.startsWith(u"postgresql://") || location.startsWith(u"postgres://");
+}
+
+bool Db::connectServer(const QString& location)
+{
+    const ServerAddress a = parseServer(location);
+    if (QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).driverName() != u"QPSQL")
+        QSqlDatabase::removeDatabase(m_name);
+    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                     : QSqlDatabase::addDatabase("QPSQL", m_name);
+    if (!db.isValid()) {
+        m_detail = QStringLiteral("Qt's PostgreSQL driver (libqt6sql6-psql) is not installed");
+        return false;
+    }
+    db.setHostName(a.host);
+    db.setPort(a.port);
+    db.setDatabaseName(a.name);
+    db.setUserName(a.user);
+    db.setPassword(a.password);
+    QStringList options{QStringLiteral("connect_timeout=5")};
+    if (!a.passfile.isEmpty())
+        options << QStringLiteral("passfile=") + pqValue(a.passfile);
+    db.setConnectOptions(options.join(u';'));
+    // Sums of stored numbers come back as numeric: read them as exact 64-bit integers.
+    db.setNumericalPrecisionPolicy(QSql::LowPrecisionInt64);
+    if (!db.open()) {
+        m_detail = db.lastError().text();
+        return false;
+    }
+    m_dialect = Dialect::PostgreSQL;
+    QUrl shown(location);
+    shown.setPassword(QString());
+    m_path = shown.toString();
+    try {
+        // A lock another till holds is waited for as long as a busy file would be.
+        exec(QStringLiteral("SET lock_timeout = %1").arg(BusyTimeoutMs));
+        exec(QStringLiteral("SET client_min_messages = warning"));
+        Query q(*this, QStringLiteral("SELECT pg_backend_pid(), CAST(backend_start AS TEXT) FROM pg_stat_activity "
+                                      "WHERE pid = pg_backend_pid()"));
+        q.exec();
+        if (!q.next())
+            throw DbError("no session row");
+        m_owner = QStringLiteral("pg:%1:%2").arg(q.value(0).toString(), q.value(1).toString());
+    } catch (const DbError& e) {
+        m_detail = QString::fromUtf8(e.what());
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool Db::ownerAlive(const QString& owner) const
+{
+    const QStringList parts = owner.split(u':');
+    if (owner.startsWith(u"pg:")) {
+        if (m_dialect != Dialect::PostgreSQL || parts.size() < 3)
+            return true;
+        return scalar(*this,
+                      QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ? AND CAST(backend_start AS TEXT) = ?"),
+                      {parts.at(1).toLongLong(), owner.section(u':', 2)})
+            .isValid();
+    }
+    if (parts.size() != 3)
+        return true; // not a mark of ours: leave it
+    if (parts.at(0) != QHostInfo::localHostName())
+        return true; // another machine's copy: no way to tell
+    const pid_t pid = pid_t(parts.at(1).toLongLong());
+    if (pid == ::getpid())
+        return true;
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+QString Db::forUpdate() const
+{
+    return m_dialect == Dialect::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+void Db::lockRows(const QString& table, QList<qint64> ids)
+{
+    if (m_dialect != Dialect::PostgreSQL || ids.isEmpty())
+        return;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    QStringList list;
+    for (qint64 id : ids)
+        list << QString::number(id);
+    exec(QStringLiteral("SELECT id FROM %1 WHERE id IN (%2) ORDER BY id FOR UPDATE").arg(table, list.join(u',')));
+}
+
+void Db::lockKey(const QString& key)
+{
+    if (m_dialect != Dialect::PostgreSQL)
+        return;
+    Query q(*this, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"));
+    q.add(key).exec();
+}
+
+int Db::userVersion() const
+{
+    if (m_dialect == Dialect::PostgreSQL)
+        return scalar(*this, QStringLiteral("SELECT user_version FROM schema_info")).toInt();
+    return int(scalar(*this, QStringLiteral("PRAGMA user_version")).toLongLong());
+}
+
+void Db::setUserVersion(int version)
+{
+    if (m_dialect == Dialect::PostgreSQL)
+        exec(QStringLiteral("UPDATE schema_info SET user_version = %1").arg(version));
+    else
+        exec(QStringLiteral("PRAGMA user_version=%1").arg(version));
 }
 
 bool Db::hasEveryTable() const
 {
-    Query q(*this, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    Query q(*this, m_dialect == Dialect::PostgreSQL
+                       ? QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                        "WHERE table_schema = current_schema()")
+                       : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
     q.exec();
     QSet<QString> present;
     while (q.next())
@@ -188,9 +363,37 @@ bool Db::hasEveryTable() const
     return true;
 }
 
+Db::OpenResult Db::openServer(const QString& url)
+{
+    if (!connectServer(url))
+        return OpenResult::ServerUnreachable;
+    try {
+        const QVariant has = scalar(*this, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "
+                                                          "table_schema = current_schema() AND table_name = 'schema_info'"));
+        if (!has.isValid()
+            || scalar(*this, QStringLiteral("SELECT application_id FROM schema_info")).toLongLong() != ApplicationId
+            || !hasEveryTable()) {
+            close();
+            return OpenResult::ServerForeign;
+        }
+        if (const OpenResult r = Schema::upgrade(*this); r != OpenResult::Ok) {
+            close();
+            return r;
+        }
+    } catch (const DbError& e) {
+        m_detail = QString::fromUtf8(e.what());
+        close();
+        return e.busy() ? OpenResult::Busy : OpenResult::ServerForeign;
+    }
+    return OpenResult::Ok;
+}
+
 Db::OpenResult Db::open(const QString& path)
 {
     close();
+    m_detail.clear();
+    if (isServerLocation(path))
+        return openServer(path);
     QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
         return OpenResult::Missing;
@@ -253,16 +456,55 @@ void Db::ensureNameIndex()
 
 QString Db::nameOrder(const QString& column) const
 {
+    if (m_dialect == Dialect::PostgreSQL)
+        return column + QStringLiteral(" COLLATE ") + QLatin1String(ServerNameCollation);
     return column + QStringLiteral(" COLLATE ") + QLatin1String(NameCollation);
 }
 
-bool Db::create(const QString& path, QString* error)
+bool Db::createServer(const QString& url, QString* error, const std::function<void(Db&)>& fill)
 {
     auto failWith = [error](const QString& msg) {
         if (error)
             *error = msg;
         return false;
     };
+    if (!connectServer(url))
+        return failWith(CommonMsg::ServerUnreachable + u'\n' + m_detail);
+    try {
+        if (scalar(*this, QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE "
+                                         "table_schema = current_schema()"))
+                .toLongLong()
+            > 0) {
+            close();
+            return failWith(CommonMsg::ServerNotEmpty);
+        }
+        WriteTransaction tx(*this);
+        for (const QString& stmt : Schema::ddl(Dialect::PostgreSQL))
+            exec(stmt);
+        exec(QStringLiteral("CREATE TABLE schema_info (application_id BIGINT NOT NULL, user_version INTEGER NOT NULL)"));
+        exec(QStringLiteral("INSERT INTO schema_info VALUES (%1, %2)").arg(ApplicationId).arg(Schema::version()));
+        if (fill)
+            fill(*this);
+        tx.commit();
+    } catch (const DbError& e) {
+        close();
+        return failWith(QString::fromStdString(e.what()));
+    }
+    return true;
+}
+
+bool Db::create(const QString& path, QString* error, const std::function<void(Db&)>& fill)
+{
+    auto failWith = [error](const QString& msg) {
+        if (error)
+            *error = msg;
+        return false;
+    };
+    m_detail.clear();
+    if (isServerLocation(path)) {
+        close();
+        return createServer(path, error, fill);
+    }
     QFileInfo fi(path);
     if (fi.exists())
         return failWith(QStringLiteral("文件已存在：%1").arg(path));
@@ -274,12 +516,14 @@ bool Db::create(const QString& path, QString* error)
     try {
         applyPragmas();
         WriteTransaction tx(*this);
-        for (const QString& stmt : Schema::ddl())
+        for (const QString& stmt : Schema::ddl(Dialect::SQLite))
             exec(stmt);
         ensureNameIndex();
         TextSearch::ensureIndexes(*this);
         exec(QStringLiteral("PRAGMA application_id=%1").arg(ApplicationId));
         exec(QStringLiteral("PRAGMA user_version=%1").arg(Schema::version()));
+        if (fill)
+            fill(*this);
         tx.commit();
     } catch (const DbError& e) {
         close();
@@ -300,6 +544,10 @@ void Db::exec(const QString& sql)
 
 void Db::begin()
 {
+    if (m_dialect == Dialect::PostgreSQL) {
+        exec(QStringLiteral("BEGIN"));
+        return;
+    }
     // The busy handler waits for the write lock up to the timeout; where SQLite answers "busy"
     // without calling it (it does so when it judges waiting useless), begin again until the
     // same timeout is spent, so every busy refusal comes after the full wait.
@@ -354,11 +602,38 @@ void WriteTransaction::commit()
     m_db.exec(QStringLiteral("COMMIT"));
 }
 
+namespace {
+
+// The server's spelling of a statement written for both: LIKE matches ASCII letters of either
+// case on the file, ILIKE does on the server; an INSERT hands back the new counter.
+QString serverSql(const QString& sql, bool* returning)
+{
+    static const QRegularExpression like(QStringLiteral("\\bLIKE\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression insert(QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString out = sql;
+    out.replace(like, QStringLiteral("ILIKE"));
+    *returning = false;
+    const QRegularExpressionMatch m = insert.match(out);
+    if (m.hasMatch() && !out.contains(QStringLiteral("RETURNING"), Qt::CaseInsensitive)) {
+        if (const Schema::Table* t = Schema::table(m.captured(1).toLower())) {
+            // A table without a counter has a row id on the server too (see Schema::ddl).
+            out += t->hasId() ? QStringLiteral(" RETURNING id") : QStringLiteral(" RETURNING rowid");
+            *returning = true;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 Query::Query(const Db& db, const QString& sql) : m_q(db.handle()), m_sql(sql)
 {
     m_q.setForwardOnly(true);
-    if (!m_q.prepare(sql))
-        fail(m_q, sql);
+    if (db.dialect() == Db::Dialect::PostgreSQL)
+        m_sql = serverSql(sql, &m_returning);
+    if (!m_q.prepare(m_sql))
+        fail(m_q, m_sql);
 }
 
 Query& Query::bind(const QString& placeholder, const QVariant& value)
@@ -393,6 +668,10 @@ Query& Query::exec()
 {
     if (!m_q.exec())
         fail(m_q, m_sql);
+    if (m_returning) {
+        while (m_q.next())
+            m_lastId = m_q.value(0).toLongLong();
+    }
     return *this;
 }
 
@@ -417,7 +696,7 @@ QDate Query::date(const QString& field) const
     return QDate::fromString(value(field).toString(), Qt::ISODate);
 }
 qint64 Query::integer(const QString& field) const { return value(field).toLongLong(); }
-qint64 Query::lastInsertId() const { return m_q.lastInsertId().toLongLong(); }
+qint64 Query::lastInsertId() const { return m_returning ? m_lastId : m_q.lastInsertId().toLongLong(); }
 int Query::rowsAffected() const { return m_q.numRowsAffected(); }
 
 QString Query::likePattern(const QString& typed)

@@ -56,8 +56,8 @@ QString caption(const QString& table, const QString& field);
 Kind kind(const QString& table, const QString& field);
 // The label of a field in a record dialog: its own label, else its caption, else its name.
 QString label(const QString& table, const QString& field);
-// Every table, then every index, of a new file at version().
-QStringList ddl();
+// Every table, then every index, of a new database at version(), in the given SQL.
+QStringList ddl(Db::Dialect dialect = Db::Dialect::SQLite);
 
 // Lifts a file from version `to - 1` to `to`. It runs inside the upgrade's write transaction and
 // throws DbError to refuse; then the file stays as it was.

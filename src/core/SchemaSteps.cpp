@@ -8,7 +8,16 @@ const QList<UpgradeStep>& upgradeSteps()
 {
     // Version 1 is the first schema; append {2, …} here when a table changes, and change its
     // description in Schema.cpp to match, so new and upgraded files come out alike.
-    static const QList<UpgradeStep> steps;
+    static const QList<UpgradeStep> steps{
+        // Staged lines carry the copy of the program that staged them.
+        {2,
+         [](Db& db) {
+             for (const char* t : {"cgglc", "xsglc", "rkglc"}) {
+                 db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN owner TEXT NOT NULL DEFAULT ''").arg(QLatin1String(t)));
+                 db.exec(QStringLiteral("CREATE INDEX %1_owner ON %1(owner)").arg(QLatin1String(t)));
+             }
+         }},
+    };
     return steps;
 }
 

@@ -191,16 +191,16 @@ Outcome addLine(Db& db, const DocumentKind& kind, const QString& dh, const LineI
                 cbjg = Decimal4::fromRaw(v.toLongLong());
             }
             const Decimal4 cbje = (cbjg * sl).round2();
-            Query q(db, QStringLiteral("INSERT INTO %1 (dh, txm, ppgg, dw, sl, jg, je, cbjg, cbje, maoli, bj)"
-                                       " VALUES (?,?,?,?,?,?,?,?,?,?,?)")
+            Query q(db, QStringLiteral("INSERT INTO %1 (dh, txm, ppgg, dw, sl, jg, je, cbjg, cbje, maoli, bj, owner)"
+                                       " VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
                             .arg(kind.lineTable));
             q.add(dh).add(txm).add(ppgg).add(dw).add(sl).add(jg).add(je).add(cbjg).add(cbje)
-                .add(je - cbje).add(Staging::Added).exec();
+                .add(je - cbje).add(Staging::Added).add(db.owner()).exec();
             return Outcome::done(QString::number(q.lastInsertId()));
         }
-        Query q(db, QStringLiteral("INSERT INTO %1 (dh, txm, ppgg, dw, sl, jg, je, bj) VALUES (?,?,?,?,?,?,?,?)")
+        Query q(db, QStringLiteral("INSERT INTO %1 (dh, txm, ppgg, dw, sl, jg, je, bj, owner) VALUES (?,?,?,?,?,?,?,?,?)")
                         .arg(kind.lineTable));
-        q.add(dh).add(txm).add(ppgg).add(dw).add(sl).add(jg).add(je).add(Staging::Added).exec();
+        q.add(dh).add(txm).add(ppgg).add(dw).add(sl).add(jg).add(je).add(Staging::Added).add(db.owner()).exec();
         return Outcome::done(QString::number(q.lastInsertId()));
     });
 }
@@ -258,22 +258,25 @@ Outcome deleteLine(Db& db, const DocumentKind& kind, qint64 lineId)
             Query q(db, QStringLiteral("DELETE FROM %1 WHERE id=?").arg(kind.lineTable));
             q.add(lineId).exec();
         } else {
-            Query q(db, QStringLiteral("UPDATE %1 SET bj=? WHERE id=?").arg(kind.lineTable));
-            q.add(Staging::Deleted).add(lineId).exec();
+            Query q(db, QStringLiteral("UPDATE %1 SET bj=?, owner=? WHERE id=?").arg(kind.lineTable));
+            q.add(Staging::Deleted).add(db.owner()).add(lineId).exec();
         }
         return Outcome::done(QString::number(lineId));
     });
 }
 
-LineFilter shownLinesFilter(const QString& dh, bool editing)
+LineFilter shownLinesFilter(const QString& dh, bool editing, const QString& owner)
 {
-    return {editing ? QStringLiteral("dh=? AND bj<>?") : QStringLiteral("dh=? AND bj=?"),
-            {dh, editing ? Staging::Deleted : Staging::Added}};
+    // Lines staged by another copy of the program under the same number are never shown.
+    if (editing)
+        return {QStringLiteral("dh=? AND (bj=? OR (bj=? AND owner=?))"),
+                {dh, Staging::Confirmed, Staging::Added, owner}};
+    return {QStringLiteral("dh=? AND bj=? AND owner=?"), {dh, Staging::Added, owner}};
 }
 
-ListDescriptor shownLinesList(const DocumentKind& kind, const QString& dh, bool editing)
+ListDescriptor shownLinesList(const DocumentKind& kind, const QString& dh, bool editing, const QString& owner)
 {
-    const LineFilter filter = shownLinesFilter(dh, editing);
+    const LineFilter filter = shownLinesFilter(dh, editing, owner);
     ListDescriptor d;
     d.name = QStringLiteral("document lines");
     d.select = QStringLiteral("id, txm, ppgg, dw, sl, jg, je");
@@ -288,7 +291,7 @@ ListDescriptor shownLinesList(const DocumentKind& kind, const QString& dh, bool 
 
 QList<DocumentLine> documentLines(const Db& db, const DocumentKind& kind, const QString& dh, bool editing)
 {
-    const LineFilter filter = shownLinesFilter(dh, editing);
+    const LineFilter filter = shownLinesFilter(dh, editing, db.owner());
     Query q(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY id")
                     .arg(lineColumns(kind), kind.lineTable, filter.where));
     for (const QVariant& a : filter.args)
@@ -344,18 +347,48 @@ namespace Staging {
 
 void confirm(Db& db, const DocumentKind& kind, const QString& dh)
 {
-    Query up(db, QStringLiteral("UPDATE %1 SET bj=? WHERE dh=? AND bj=?").arg(kind.lineTable));
-    up.add(Confirmed).add(dh).add(Added).exec();
-    Query del(db, QStringLiteral("DELETE FROM %1 WHERE dh=? AND bj=?").arg(kind.lineTable));
-    del.add(dh).add(Deleted).exec();
+    Query up(db, QStringLiteral("UPDATE %1 SET bj=?, owner='' WHERE dh=? AND bj=? AND owner=?").arg(kind.lineTable));
+    up.add(Confirmed).add(dh).add(Added).add(db.owner()).exec();
+    Query del(db, QStringLiteral("DELETE FROM %1 WHERE dh=? AND bj=? AND owner=?").arg(kind.lineTable));
+    del.add(dh).add(Deleted).add(db.owner()).exec();
 }
 
 void discard(Db& db, const DocumentKind& kind, const QString& dh)
 {
-    Query del(db, QStringLiteral("DELETE FROM %1 WHERE dh=? AND bj=?").arg(kind.lineTable));
-    del.add(dh).add(Added).exec();
-    Query up(db, QStringLiteral("UPDATE %1 SET bj=? WHERE dh=? AND bj=?").arg(kind.lineTable));
-    up.add(Confirmed).add(dh).add(Deleted).exec();
+    discardOf(db, kind, dh, db.owner());
+}
+
+void discardOf(Db& db, const DocumentKind& kind, const QString& dh, const QString& owner)
+{
+    Query del(db, QStringLiteral("DELETE FROM %1 WHERE dh=? AND bj=? AND owner=?").arg(kind.lineTable));
+    del.add(dh).add(Added).add(owner).exec();
+    Query up(db, QStringLiteral("UPDATE %1 SET bj=?, owner='' WHERE dh=? AND bj=? AND owner=?").arg(kind.lineTable));
+    up.add(Confirmed).add(dh).add(Deleted).add(owner).exec();
+}
+
+void moveOwn(Db& db, const DocumentKind& kind, const QString& from, const QString& to)
+{
+    Query move(db, QStringLiteral("UPDATE %1 SET dh=? WHERE dh=? AND bj=? AND owner=?").arg(kind.lineTable));
+    move.add(to).add(from).add(Added).add(db.owner()).exec();
+}
+
+int cleanStale(Db& db, const DocumentKind& kind)
+{
+    QList<QPair<QString, QString>> stale; // (number, owner)
+    Query q(db, QStringLiteral("SELECT dh, owner FROM %1 WHERE owner<>'' GROUP BY dh, owner").arg(kind.lineTable));
+    q.exec();
+    while (q.next())
+        stale.append({q.text("dh"), q.text("owner")});
+    int cleaned = 0;
+    for (const auto& [dh, owner] : stale) {
+        if (owner == db.owner() || db.ownerAlive(owner))
+            continue;
+        WriteTransaction tx(db);
+        discardOf(db, kind, dh, owner);
+        tx.commit();
+        ++cleaned;
+    }
+    return cleaned;
 }
 
 } // namespace Staging

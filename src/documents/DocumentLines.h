@@ -93,16 +93,19 @@ Outcome changeLine(Db& db, const DocumentKind& kind, qint64 lineId, Decimal4 sl,
 Outcome deleteLine(Db& db, const DocumentKind& kind, qint64 lineId);
 
 // Which lines of a number a window shows: a new document's "dz" lines; in edit mode ("修改")
-// the held document's "yz" and "dz" lines. A WHERE condition with ? placeholders and their
-// values, so the entry window's grid and documentLines() apply the one rule.
+// the held document's "yz" and "dz" lines. Staged lines ("dz", "ds") carry the owner mark of
+// the copy of the program that staged them (Db::owner()); a window sees only its own. A WHERE
+// condition with ? placeholders and their values, so the entry window's grid and
+// documentLines() apply the one rule.
 struct LineFilter
 {
     QString where;
     QVariantList args;
 };
-LineFilter shownLinesFilter(const QString& dh, bool editing);
-// The entry window's grid: the shown lines (编码 商品名称 单位 数量 单价 金额, id hidden) in entry order.
-ListDescriptor shownLinesList(const DocumentKind& kind, const QString& dh, bool editing);
+LineFilter shownLinesFilter(const QString& dh, bool editing, const QString& owner);
+// The entry window's grid: the shown lines (编码 商品名称 单位 数量 单价 金额, id hidden) in entry order,
+// of this copy's staging (owner).
+ListDescriptor shownLinesList(const DocumentKind& kind, const QString& dh, bool editing, const QString& owner);
 
 // The shown lines in entry order.
 QList<DocumentLine> documentLines(const Db& db, const DocumentKind& kind, const QString& dh,
@@ -120,4 +123,11 @@ namespace Staging {
 // Part of every save: "dz" lines become "yz", "ds" lines go.
 void confirm(Db& db, const DocumentKind& kind, const QString& dh);
 void discard(Db& db, const DocumentKind& kind, const QString& dh);
+// discard() of another owner's staging (one that has stopped running).
+void discardOf(Db& db, const DocumentKind& kind, const QString& dh, const QString& owner);
+// This copy's "dz" lines of number `from` move to number `to`.
+void moveOwn(Db& db, const DocumentKind& kind, const QString& from, const QString& to);
+// Drops the staging of copies that no longer run (a till that crashed): their "dz" lines go,
+// their "ds" lines are saved lines again. Returns how many numbers were cleaned.
+int cleanStale(Db& db, const DocumentKind& kind);
 } // namespace Staging

@@ -95,6 +95,16 @@ void writeHeader(Db& db, const DocumentKind& kind, const DocumentDraft& d, const
 
 } // namespace
 
+void lockDocument(Db& db, const DocumentKind& kind, const QString& dh)
+{
+    Query q(db, QStringLiteral("SELECT id FROM %1 WHERE dh=?").arg(kind.headerTable));
+    q.add(dh).exec();
+    QList<qint64> ids;
+    while (q.next())
+        ids << q.integer("id");
+    db.lockRows(kind.headerTable, ids);
+}
+
 std::optional<DocumentHeader> readHeader(const Db& db, const DocumentKind& kind, const QString& dh)
 {
     if (!belongs(kind, dh))
@@ -158,7 +168,19 @@ QList<DocumentHeader> heldDocuments(const Db& db, const DocumentKind& kind, cons
 
 Outcome startDocument(Db& db, const DocumentKind& kind, const Clock& clock)
 {
-    return guarded([&] { return nextNumber(db, kind, clock.today()); }, &DocMsg::operationFailed);
+    return guarded(
+        [&] {
+            // Numbers left staged by a copy that has stopped are free again.
+            Staging::cleanStale(db, kind);
+            // Inside a caller's transaction (the CLI's) the number stays this one's until its
+            // save commits; a window's is checked again when it saves.
+            WriteTransaction tx(db);
+            db.lockKey(QStringLiteral("number:") + kind.headerTable);
+            const Outcome n = nextNumber(db, kind, clock.today());
+            tx.commit();
+            return n;
+        },
+        &DocMsg::operationFailed);
 }
 
 Outcome openHeld(Db& db, const DocumentKind& kind, const QString& dh)
@@ -203,6 +225,9 @@ Outcome saveDocument(Db& db, const DocumentKind& kind, const DocumentDraft& draf
     return guarded(
         [&]() -> Outcome {
             WriteTransaction tx(db);
+            // Saves of one header table take their turn: the number checked free below stays
+            // free until this one is committed.
+            db.lockKey(QStringLiteral("number:") + kind.headerTable);
             DocumentDraft d = normalized(draft);
             QList<DocumentLine> lines = documentLines(db, kind, d.dh, d.editing);
             const LineTotals t = totalsOf(lines);
@@ -217,6 +242,7 @@ Outcome saveDocument(Db& db, const DocumentKind& kind, const DocumentDraft& draf
             QString dh = d.dh;
             QString notice;
             if (d.editing) {
+                lockDocument(db, kind, dh);
                 const auto h = readHeader(db, kind, dh);
                 if (!h)
                     return Outcome::refused(DocMsg::DocumentGone);
@@ -230,8 +256,7 @@ Outcome saveDocument(Db& db, const DocumentKind& kind, const DocumentDraft& draf
                     const Outcome n = nextNumber(db, kind, clock.today());
                     if (!n.ok)
                         return n;
-                    Query move(db, QStringLiteral("UPDATE %1 SET dh=? WHERE dh=? AND bj=?").arg(kind.lineTable));
-                    move.add(n.detail).add(dh).add(Staging::Added).exec();
+                    Staging::moveOwn(db, kind, dh, n.detail);
                     notice = DocMsg::numberMoved(dh, n.detail);
                     dh = n.detail;
                     for (DocumentLine& l : lines)
@@ -257,6 +282,7 @@ Outcome unauditDocument(Db& db, const DocumentKind& kind, const QString& dh)
     return guarded(
         [&] {
             WriteTransaction tx(db);
+            lockDocument(db, kind, dh);
             const auto h = readHeader(db, kind, dh);
             if (!h)
                 return Outcome::refused(DocMsg::NothingToUnaudit);

@@ -27,6 +27,11 @@ std::optional<DocumentHeader> readHeader(const Db& db, const DocumentKind& kind,
 
 // The same as a list for the chooser's grid: 审核 日期 单号 party 合计数量 合计金额 经办人, id hidden.
 ListDescriptor heldDocumentList(const DocumentKind& kind, const QString& partyText, QDate from, QDate to);
+// Inside a WriteTransaction: holds the header row of document dh until commit, so that another
+// copy of the program changing the same document (a payment against it, an un-audit, a save)
+// waits and then reads what this one wrote. Whatever changes a header's sfe / sse / qk from
+// what it read calls this first.
+void lockDocument(Db& db, const DocumentKind& kind, const QString& dh);
 
 // The chooser of held documents (F6): the kind's "未审核" headers whose party contains
 // partyText, with rq in [from, to] when both are valid, ordered by id.

@@ -13,6 +13,18 @@ std::function<void(const QString&)>& hookSlot()
 
 } // namespace
 
+void lockGoods(Db& db, const QList<DocumentLine>& lines)
+{
+    Query find(db, QStringLiteral("SELECT id FROM sp WHERE ppgg=:ppgg AND txm=:txm AND dw=:dw"));
+    QList<qint64> ids;
+    for (const DocumentLine& l : lines) {
+        find.bind(":ppgg", l.ppgg).bind(":txm", l.txm).bind(":dw", l.dw).exec();
+        while (find.next())
+            ids << find.integer("id");
+    }
+    db.lockRows(QStringLiteral("sp"), ids);
+}
+
 namespace PostingTestHook {
 void set(std::function<void(const QString&)> hook) { hookSlot() = std::move(hook); }
 void reach(const QString& step)
@@ -29,6 +41,7 @@ void postDocument(Db& db, const DocumentKind& kind, const PostingDocument& doc, 
     Query ledger(db, QStringLiteral("INSERT INTO %1 (rq, dh, txm, ppgg, dw, sl, jg, je, %2, jsr%3) "
                                     "VALUES (:rq, :dh, :txm, :ppgg, :dw, :sl, :jg, :je, :party, :jsr%4)")
                          .arg(kind.ledgerTable, kind.partyField, costCols, costVals));
+    lockGoods(db, lines);
     StockBook stock(db);
     const QString rq = doc.rq.toString(Qt::ISODate);
     for (const DocumentLine& line : lines) {
@@ -53,8 +66,10 @@ void postDocument(Db& db, const DocumentKind& kind, const PostingDocument& doc, 
 
 void unpostDocument(Db& db, const DocumentKind& kind, const QString& dh)
 {
+    const QList<DocumentLine> lines = allLines(db, kind, dh);
+    lockGoods(db, lines);
     StockBook stock(db);
-    for (const DocumentLine& line : allLines(db, kind, dh)) {
+    for (const DocumentLine& line : lines) {
         stock.takeBack(kind, line);
         PostingTestHook::reach("stock");
     }

@@ -25,6 +25,13 @@ void postDocument(Db& db, const DocumentKind& kind, const PostingDocument& doc,
 // receipt of it deleted. Inside a WriteTransaction.
 void unpostDocument(Db& db, const DocumentKind& kind, const QString& dh);
 
+// Inside a WriteTransaction: holds the goods rows the lines name (by name, code and unit) until
+// commit, all at once and in id order, so two tills posting over the same goods never wait on
+// each other in a circle and neither loses the other's stock or average cost. Anything else that
+// changes sp's stock from what it read (zeroing, assembly) calls this, or Db::lockRows("sp", ids),
+// first.
+void lockGoods(Db& db, const QList<DocumentLine>& lines);
+
 // Tests stop a posting between two steps to prove that nothing of a failed save lands. The hook
 // is called with "header", "ledger", "stock", "payment", "staging" as each step is written; it
 // may throw DbError. Empty in the program.

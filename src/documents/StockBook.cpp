@@ -4,7 +4,8 @@
 
 StockBook::StockBook(Db& db)
     : m_find(db, QStringLiteral("SELECT id, kcsl, kcjg, kcje FROM sp WHERE ppgg=:ppgg AND txm=:txm AND dw=:dw "
-                                "ORDER BY id LIMIT 1")),
+                                "ORDER BY id LIMIT 1")
+                                + db.forUpdate()),
       m_save(db, QStringLiteral("UPDATE sp SET kcsl=:kcsl, kcjg=:kcjg, kcje=:kcje WHERE id=:id")),
       m_add(db, QStringLiteral("INSERT INTO sp (lb, txm, ppgg, dw, jj, kcsl, kcjg, kcje) "
                                "VALUES (:lb, :txm, :ppgg, :dw, :jj, :kcsl, :kcjg, :kcje)"))

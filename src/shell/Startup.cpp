@@ -1,4 +1,5 @@
 #include "shell/Startup.h"
+#include "core/DbSettings.h"
 #include "core/Messages.h"
 #include "printing/Report.h"
 
@@ -55,8 +56,13 @@ int run(AppContext& ctx, const Options& options)
         wait.exec();
     }
 
-    const QString path = QDir(ctx.programDir()).filePath(QString::fromLatin1(DatabaseFileName));
-    if (const Db::OpenResult opened = ctx.db().open(path); opened != Db::OpenResult::Ok) {
+    const DbSettings::Location where = DbSettings::read(ctx.programDir(), QString::fromLatin1(DatabaseFileName));
+    if (!where.error.isEmpty()) {
+        splash.reset();
+        ctx.prompt().fatal(CommonMsg::SettingsInvalid + where.error);
+        return 1;
+    }
+    if (const Db::OpenResult opened = ctx.db().open(where.location); opened != Db::OpenResult::Ok) {
         splash.reset();
         ctx.prompt().fatal(Db::openRefusal(opened));
         return 1;

@@ -63,7 +63,7 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.message));
         QCOMPARE(scalar(t.db(), "SELECT count(*) FROM sp").toInt(), 700);
         // No two articles share name, code and unit; every category and unit is in its list.
-        QCOMPARE(scalar(t.db(), "SELECT count(*) FROM (SELECT DISTINCT ppgg, txm, dw FROM sp)")
+        QCOMPARE(scalar(t.db(), "SELECT count(*) FROM (SELECT DISTINCT ppgg, txm, dw FROM sp) AS g")
                      .toInt(),
                  700);
         QCOMPARE(scalar(t.db(), "SELECT count(*) FROM sp WHERE lb NOT IN (SELECT lb FROM lb) "

@@ -416,7 +416,7 @@ void DocumentEntryWindow::setNumber(const QString& dh)
 
 void DocumentEntryWindow::reloadGrid()
 {
-    m_grid->setList(m_ctx.db(), shownLinesList(m_kind, number(), m_editing));
+    m_grid->setList(m_ctx.db(), shownLinesList(m_kind, number(), m_editing, m_ctx.db().owner()));
     static const QList<std::pair<QString, int>> widths = {{"txm", 130}, {"ppgg", 280}, {"dw", 60},
                                                           {"sl", 90},   {"jg", 100},   {"je", 110}};
     for (const auto& [f, width] : widths)

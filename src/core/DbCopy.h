@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/Outcome.h"
+
+#include <QString>
+#include <functional>
+
+// Moving a shop between the embedded file and a server (and back, which is also the server's
+// backup: a file the program itself opens). Every table of the schema, row for row with the same
+// ids, into a new file or an empty server database, in one transaction: the target comes out
+// whole or not at all. A target file that exists, or a server database that holds any table,
+// is refused untouched.
+namespace DbCopy {
+
+// progress: a line now and then for a long copy (table and rows so far).
+Outcome copy(const QString& from, const QString& to, const std::function<void(const QString&)>& progress = {});
+
+} // namespace DbCopy
