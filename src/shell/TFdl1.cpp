@@ -3,6 +3,7 @@
 #include "core/Operators.h"
 #include "shell/Branding.h"
 #include "widgets/AppContext.h"
+#include "widgets/OwnCaption.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,9 +26,7 @@ TFdl1::TFdl1(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
     Branding::ensureResources();
     setObjectName(QStringLiteral("TFdl1"));
     setWindowTitle(QStringLiteral("登录系统"));
-    // A title but no system buttons (no minimise, maximise or close box): the only ways out
-    // are 确定 and 取消.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
     auto* picture = new QSvgWidget(QStringLiteral(":/logo.svg"), this);
     picture->setFixedSize(41, 41);
@@ -87,6 +86,9 @@ TFdl1::TFdl1(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
     layout->addSpacing(10);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize); // fixed-size border
+    // A caption but no system buttons (no minimise, maximise or close box): the only ways out
+    // are 确定 and 取消.
+    OwnCaption::install(this);
 
     // The window sees keys before its controls.
     m_names->installEventFilter(this);

@@ -1,26 +1,29 @@
 #include "widgets/Prompt.h"
 
+#include "widgets/OwnCaption.h"
+
 #include <QApplication>
 
 namespace {
 
 // A message belongs to the window it is about: without a parent it stands over the active
-// window, so the window manager treats it as that window's dialog (no minimise or maximise
-// box, kept above it).
+// window, so the window manager keeps it above that window.
 QWidget* ownerOf(QWidget* parent)
 {
     return parent ? parent : QApplication::activeWindow();
 }
 
+// Its caption is drawn by OwnCaption: no minimise or maximise box under any window manager;
+// Esc or the button answers it.
 Qt::WindowFlags messageFlags()
 {
-    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-           | Qt::WindowCloseButtonHint;
+    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
 }
 
 void show(QMessageBox::Icon icon, const QString& caption, const QString& text, QWidget* parent)
 {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, ownerOf(parent), messageFlags());
+    OwnCaption::install(&box);
     box.exec();
 }
 
@@ -46,6 +49,7 @@ bool MessageBoxPrompt::ask(const QString& text, Buttons buttons, QWidget* parent
     const auto yes = buttons == Buttons::YesNo ? QMessageBox::Yes : QMessageBox::Ok;
     const auto no = buttons == Buttons::YesNo ? QMessageBox::No : QMessageBox::Cancel;
     QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), text, yes | no, ownerOf(parent), messageFlags());
+    OwnCaption::install(&box);
     box.setDefaultButton(yes);
     return box.exec() == yes;
 }

@@ -1,6 +1,8 @@
 #include "UiFixture.h"
 #include "shell/TFdl1.h"
+#include "widgets/OwnCaption.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,9 +50,13 @@ private slots:
     {
         Window w;
         QCOMPARE(w.dlg.windowTitle(), QStringLiteral("登录系统"));
-        QVERIFY(!(w.dlg.windowFlags() & Qt::WindowCloseButtonHint));
-        QVERIFY(!(w.dlg.windowFlags() & Qt::WindowMinimizeButtonHint));
-        QVERIFY(!(w.dlg.windowFlags() & Qt::WindowMaximizeButtonHint));
+        // No frame from the window manager (which would add its own system buttons), a caption
+        // strip of its own with the title and nothing else in it.
+        QVERIFY(w.dlg.windowFlags() & Qt::FramelessWindowHint);
+        auto* caption = qobject_cast<QLabel*>(OwnCaption::of(&w.dlg));
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), QStringLiteral("登录系统"));
+        QVERIFY(caption->findChildren<QAbstractButton*>().isEmpty());
         QVERIFY(!w.names->isEditable());
         const QStringList listed = [&] {
             QStringList l;

@@ -1,6 +1,8 @@
 #include "widgets/Prompt.h"
+#include "widgets/OwnCaption.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -19,6 +21,9 @@ class TestPrompt : public QObject
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         Qt::WindowFlags flags;
         QPointer<QWidget> owner;
+        QString drawnCaption; // the caption strip the box draws itself
+        QRect captionArea;
+        QSize boxSize;
     };
     // Runs show() and records the box it opens, which Esc (or Enter) then closes.
     static Seen seen(const std::function<void()>& show)
@@ -33,6 +38,11 @@ class TestPrompt : public QObject
             s.icon = box->icon();
             s.flags = box->windowFlags();
             s.owner = box->parentWidget();
+            if (QWidget* strip = OwnCaption::of(box)) {
+                s.drawnCaption = static_cast<QLabel*>(strip)->text();
+                s.captionArea = strip->geometry();
+            }
+            s.boxSize = box->size();
             box->done(0);
         });
         show();
@@ -69,8 +79,13 @@ private slots:
         });
         QTEST(s.caption, "caption");
         QTEST(int(s.icon), "icon");
-        QVERIFY(!(s.flags & Qt::WindowMinimizeButtonHint));
-        QVERIFY(!(s.flags & Qt::WindowMaximizeButtonHint));
+        // Window managers draw system buttons on any frame they draw (openbox draws minimise and
+        // maximise whatever the hints say): the box has no frame from them, and its own caption
+        // strip across the top.
+        QVERIFY(s.flags & Qt::FramelessWindowHint);
+        QTEST(s.drawnCaption, "caption");
+        QCOMPARE(s.captionArea.top(), 1);
+        QCOMPARE(s.captionArea.width(), s.boxSize.width() - 2);
         QCOMPARE(s.owner.data(), &window);
     }
 };
