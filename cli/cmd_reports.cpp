@@ -3,8 +3,186 @@
 
 #include "CliReports.h"
 #include "TableReports.h"
+#include "core/Session.h"
+#include "documents/DocumentKind.h"
+#include "documents/DocumentReports.h"
+#include "printing/ReportSources.h"
+#include "sales/Commission.h"
 
 #include <QMap>
+
+using namespace DocumentReports;
+
+namespace {
+
+Outcome missing(const QString& right) { return Outcome::refused(QStringLiteral("当前操作员没有“%1”权限！").arg(right)); }
+
+// The texts every query dialog of the ledgers has.
+bool takeLedgerFilter(Print::SourceRequest& r, LedgerFilter* f, QString* error)
+{
+    if (!Reports::takeRange(r, &f->from, &f->to, error))
+        return false;
+    const QString type = r.takeOption(QStringLiteral("--type"), QStringLiteral("all"));
+    if (type == QLatin1String("in"))
+        f->sign = 1;
+    else if (type == QLatin1String("out"))
+        f->sign = -1;
+    else if (type != QLatin1String("all")) {
+        *error = QStringLiteral("usage: --type all|in|out");
+        return false;
+    }
+    f->party = r.takeOption(QStringLiteral("--party"));
+    f->handler = r.takeOption(QStringLiteral("--handler"));
+    f->txm = r.takeOption(QStringLiteral("--txm"));
+    f->ppgg = r.takeOption(QStringLiteral("--ppgg"));
+    f->dh = r.takeOption(QStringLiteral("--dh"));
+    return true;
+}
+
+// "--xxx" options given at all means the dialog was used; none lists what the window first shows.
+bool anyOption(const QStringList& args)
+{
+    for (const QString& a : args)
+        if (a.startsWith(QLatin1String("--")))
+            return true;
+    return false;
+}
+
+Reports::Builder documentList(Family family)
+{
+    return [family](Print::SourceRequest& r, Reports::Report* report) {
+        if (!mayManage(r.session, family))
+            return missing(kindOf(family).manageRights.value(0));
+        DocFilter f;
+        f.queried = anyOption(r.args);
+        QString error;
+        if (!Reports::takeRange(r, &f.from, &f.to, &error))
+            return Outcome::refused(error);
+        f.party = r.takeOption(QStringLiteral("--party"));
+        f.handler = r.takeOption(QStringLiteral("--handler"));
+        f.dh = r.takeOption(QStringLiteral("--dh"));
+        const QString status = r.takeOption(QStringLiteral("--shbj"), QStringLiteral("all"));
+        if (status == QLatin1String("held"))
+            f.status = Status::Held;
+        else if (status == QLatin1String("audited"))
+            f.status = Status::Audited;
+        else if (status != QLatin1String("all"))
+            return Outcome::refused(QStringLiteral("usage: --shbj all|held|audited"));
+        f.debtOnly = r.takeFlag(QStringLiteral("--debt-only"));
+        report->list = documents(family, f);
+        // The list form has one party column ("ghs"), captioned by the caller.
+        report->printAliases.insert(QStringLiteral("ghs"), kindOf(family).partyField);
+        report->printSlots.insert(QStringLiteral("caption.ghs"), groupTitle(family, Grouping::Party));
+        return Outcome::done();
+    };
+}
+
+Reports::Builder detailList(Family family)
+{
+    return [family](Print::SourceRequest& r, Reports::Report* report) {
+        if (!r.session.has(queryRight(family)))
+            return missing(queryRight(family));
+        const bool cost = r.session.isAdministrator();
+        if (!anyOption(r.args)) {
+            report->list = detailOfDay(family, r.clock.today(), cost);
+            return Outcome::done();
+        }
+        LedgerFilter f;
+        QString error;
+        if (!takeLedgerFilter(r, &f, &error))
+            return Outcome::refused(error);
+        report->list = detail(family, f, cost);
+        return Outcome::done();
+    };
+}
+
+Reports::Builder summaryList(Family family)
+{
+    return [family](Print::SourceRequest& r, Reports::Report* report) {
+        if (!r.session.has(queryRight(family)))
+            return missing(queryRight(family));
+        LedgerFilter f;
+        QString error;
+        if (!takeLedgerFilter(r, &f, &error))
+            return Outcome::refused(error);
+        const QString group = r.takeOption(QStringLiteral("--group"), QStringLiteral("none"));
+        Grouping g = Grouping::None;
+        const QString partyWord = family == Family::Movement ? QStringLiteral("reason") : QStringLiteral("party");
+        if (group == partyWord)
+            g = Grouping::Party;
+        else if (group == QLatin1String("handler"))
+            g = Grouping::Handler;
+        else if (group != QLatin1String("none"))
+            return Outcome::refused(QStringLiteral("usage: --group none|%1|handler").arg(partyWord));
+        report->list = summary(family, f, g, r.session.isAdministrator());
+        return Outcome::done();
+    };
+}
+
+Outcome commission(Print::SourceRequest& r, Reports::Report* report)
+{
+    if (!r.session.has(queryRight(Family::Sales)))
+        return missing(queryRight(Family::Sales));
+    std::optional<QDate> from, to;
+    QString error;
+    if (!Reports::takeRange(r, &from, &to, &error))
+        return Outcome::refused(error);
+    report->list = Commission::report(r.takeOption(QStringLiteral("--handler")), from, to);
+    return Outcome::done();
+}
+
+int runDescribedReport(CliContext& ctx, Print::SourceRequest& request)
+{
+    const QString usage = QStringLiteral("report NAME [options]");
+    Reports::Report report;
+    const Outcome r = Reports::build(request, &report);
+    if (!r.ok) {
+        if (r.message.startsWith(QLatin1String("usage:")))
+            return ctx.usage(usage + QStringLiteral("  (") + r.message.mid(7) + u')');
+        return ctx.refuse(r);
+    }
+    // Rows stream from the database to the output.
+    RowSet rows(ctx.db, report.list);
+    if (!rows.open() && !rows.lastError().isEmpty())
+        throw DbError(rows.lastError().toStdString());
+    QStringList header;
+    for (const QString& f : rows.fields())
+        if (!rows.isHidden(f))
+            header << f;
+    ctx.printRow(header);
+    RowSet::Reader reader(rows);
+    QList<int> shown;
+    const QStringList fields = rows.fields();
+    for (int c = 0; c < fields.size(); ++c)
+        if (!rows.isHidden(fields.at(c)))
+            shown << c;
+    while (reader.next()) {
+        QStringList cells;
+        for (int c : shown) {
+            // Numbers in the shortest plain form, as every CLI table prints them.
+            cells << (rows.type(c) == RowSet::Type::Number ? Decimal4::parse(reader.cells().at(c)).value_or(Decimal4()).toPlain()
+                                                           : reader.cells().at(c));
+        }
+        ctx.printRow(cells);
+    }
+    if (!report.list.totals.isEmpty())
+        ctx.printRow(Reports::totalsLine(rows));
+    return 0;
+}
+
+const bool describedRegistered =
+    Reports::add(QStringLiteral("purchase-docs"), documentList(Family::Purchase)) &&
+    Reports::add(QStringLiteral("sales-docs"), documentList(Family::Sales)) &&
+    Reports::add(QStringLiteral("movement-docs"), documentList(Family::Movement)) &&
+    Reports::add(QStringLiteral("purchase-detail"), detailList(Family::Purchase)) &&
+    Reports::add(QStringLiteral("sales-detail"), detailList(Family::Sales)) &&
+    Reports::add(QStringLiteral("movement-detail"), detailList(Family::Movement)) &&
+    Reports::add(QStringLiteral("purchase-summary"), summaryList(Family::Purchase)) &&
+    Reports::add(QStringLiteral("sales-summary"), summaryList(Family::Sales)) &&
+    Reports::add(QStringLiteral("movement-summary"), summaryList(Family::Movement)) &&
+    Reports::add(QStringLiteral("commission"), commission);
+
+} // namespace
 
 namespace {
 
@@ -16,9 +194,15 @@ QMap<QString, CliReport>& reports()
 
 QString names()
 {
-    QStringList all = reports().keys() + tableReportNames();
+    QStringList all = reports().keys() + tableReportNames() + Reports::names();
     all.sort();
     return all.join(u'|');
+}
+
+// Reports described as lists (documents, commission) stream their rows.
+bool isDescribed(const Print::SourceRequest& request)
+{
+    return !request.args.isEmpty() && Reports::names().contains(request.args.first());
 }
 
 // Reports built whole as text (finance) go through their own builder.
@@ -42,6 +226,8 @@ Outcome find(Print::SourceRequest& request, const CliReport** out)
 int runReport(CliContext& ctx)
 {
     Print::SourceRequest request{ctx.db, ctx.session, *ctx.clock, ctx.args};
+    if (isDescribed(request))
+        return runDescribedReport(ctx, request);
     if (isTableReport(request)) {
         TableReport table;
         const Outcome r = buildTableReport(request, &table);
@@ -76,6 +262,8 @@ int runReport(CliContext& ctx)
 
 Outcome printReport(Print::SourceRequest& request, Print::PrintJob* job)
 {
+    if (isDescribed(request))
+        return Reports::printSource(request, job);
     if (isTableReport(request)) {
         TableReport table;
         const Outcome r = buildTableReport(request, &table);
@@ -93,6 +281,8 @@ Outcome printReport(Print::SourceRequest& request, Print::PrintJob* job)
 
 Outcome exportReport(Print::SourceRequest& request, Print::ExportJob* job)
 {
+    if (isDescribed(request))
+        return Reports::exportSource(request, job);
     if (isTableReport(request)) {
         TableReport table;
         const Outcome r = buildTableReport(request, &table);
