@@ -1,18 +1,22 @@
 // The document lists, their browse windows and the ledger reports, driven as the operator does:
 // buttons, keys to the focused widget, the recording prompt answering the questions.
 #include "../../masterdata/ui/MasterUiKit.h"
+#include "../../shell/UiFixture.h"
 #include "../DocTestKit.h"
 #include "KeyboardKit.h"
 
 #include "documents/DocStatus.h"
 #include "documents/ui/DocumentListWindow.h"
 #include "documents/ui/LedgerReportWindows.h"
+#include "shell/TFmain1.h"
+#include "widgets/ChildWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
@@ -418,6 +422,48 @@ private slots:
         pf->setDate(QDate(2026, 12, 1));
         emit pf->editingFinished();
         QCOMPARE(*dp.filter().to, QDate(2026, 12, 1));
+    }
+
+    // In the main window's frame: the menu opens one list per family, 查单 opens the browse window
+    // as a child of the frame, and a drill-down opens (then refills) the family's detail list.
+    void menuWindowsInTheFrame()
+    {
+        UiFixture f;
+        f.loginAs(QStringLiteral("小王"), {Rights::PurchaseEntry, Rights::PurchaseQuery});
+        Db& db = f.t.db();
+        addGoods(db, {"G1", "水泥", "包"});
+        QVERIFY(document(db, P, f.clock, {{"G1", "10", "5"}}).ok);
+        QVERIFY(document(db, P, f.clock, {{"G1", "2", "5"}}, SaveAction::Hold).ok);
+        auto w = std::make_unique<TFmain1>(f.ctx);
+        w->show();
+        ChildWindows& frame = w->children();
+
+        w->item("N401")->trigger();
+        auto* list = qobject_cast<DocumentListWindow*>(frame.find("TFcggl1"));
+        QVERIFY(list);
+        QCOMPARE(list->grid()->recordCount(), 1);
+        list->browse();
+        auto* browse = qobject_cast<DocumentBrowseWindow*>(frame.find("TFllcgd1"));
+        QVERIFY(browse);
+        QCOMPARE(list->browseWindow(), browse);
+        QVERIFY(frame.subWindow("TFllcgd1"));
+
+        w->item("N403")->trigger();
+        auto* summary = qobject_cast<LedgerSummaryWindow*>(frame.find("TFcghz1"));
+        QVERIFY(summary);
+        QVERIFY(summary->runSummary(LedgerFilter{}));
+        summary->grid()->setCurrentRow(0);
+        summary->drillDown();
+        auto* detail = qobject_cast<LedgerDetailWindow*>(frame.find("TFcgfx1"));
+        QVERIFY(detail);
+        QCOMPARE(summary->detailWindow(), detail);
+        QCOMPARE(rowsOf(*detail->grid(), {"sl"}), QStringList{"10"});
+        w->item("N402")->trigger(); // the same window, brought forward
+        QCOMPARE(frame.find("TFcgfx1"), detail);
+
+        f.prompt.answer(true);  // exit
+        f.prompt.answer(false); // no backup
+        w->close();
     }
 };
 
