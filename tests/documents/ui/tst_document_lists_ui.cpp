@@ -386,7 +386,11 @@ private slots:
         check({"总计", "2", "16", "10", "6"});
         w.showDetail(LedgerFilter{});
         check({"总计", "2", "16", "10", "6"});
-        w.showDrillDown(DrillDown{"G1", "水泥", "包"});
+        DrillDown row;
+        row.txm = "G1";
+        row.ppgg = "水泥";
+        row.dw = "包";
+        w.showDrillDown(row);
         check({"总计", "2", "16", "10", "6"});
 
         LedgerSummaryWindow s(f.ctx, Family::Sales);
