@@ -2,6 +2,7 @@
 
 #include "documents/DocStatus.h"
 #include "documents/DocumentKind.h"
+#include "documents/DocumentLines.h"
 
 namespace DocumentReports {
 
@@ -279,6 +280,42 @@ QString groupTitle(Family family, Grouping grouping)
     if (grouping == Grouping::Handler)
         return QStringLiteral("经办人");
     return word(family, "厂商", "客户", "异动原因");
+}
+
+ListDescriptor savedLinesList(Family family, const QString& dh)
+{
+    const DocumentKind& kind = kindOf(family);
+    ListDescriptor d;
+    d.name = kind.lineTable + QStringLiteral("-saved");
+    d.select = QStringLiteral("id, txm, ppgg, dw, sl, jg, je");
+    d.from = kind.lineTable;
+    d.where = QStringLiteral("dh=? AND COALESCE(bj, '')<>?");
+    d.args << dh << Staging::Added;
+    d.orderBy = QStringLiteral("id");
+    d.captionTable = kind.lineTable;
+    d.columns << Rows::hidden(QStringLiteral("id"));
+    d.rowRule = negativeRed(QStringLiteral("sl"));
+    return d;
+}
+
+QList<Decimal4> sumsOf(const Db& db, const ListDescriptor& list)
+{
+    QList<Decimal4> out;
+    if (list.totals.isEmpty())
+        return out;
+    ListDescriptor inner = list;
+    inner.orderBy.clear();
+    QStringList terms;
+    for (int i = 0; i < list.totals.size(); ++i)
+        terms << QStringLiteral("COALESCE(CAST(SUM(%1) AS BIGINT), 0) AS s%2").arg(list.totals.at(i)).arg(i);
+    Query q(db, QStringLiteral("SELECT %1 FROM (%2) AS t").arg(terms.join(QStringLiteral(", ")), inner.sql()));
+    for (const QVariant& a : list.args)
+        q.add(a);
+    q.exec();
+    const bool any = q.next();
+    for (int i = 0; i < list.totals.size(); ++i)
+        out << (any ? q.number(QStringLiteral("s%1").arg(i)) : Decimal4());
+    return out;
 }
 
 QString documentsTitle(Family family) { return word(family, "采购单据汇总表", "销售单据汇总表", "异动单据汇总表"); }

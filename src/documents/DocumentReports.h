@@ -80,6 +80,14 @@ QString summaryTitle(Family family);
 // The legend over the ledger grids: "数量＜0：采购退货", ...
 QString negativeLegend(Family family);
 
+// The saved lines of a document as the browse window lists them (编码 商品名称 单位 数量 单价 金额,
+// id hidden), in entry order; lines an edit in progress has added are not part of it.
+ListDescriptor savedLinesList(Family family, const QString& dh);
+
+// The sums of a list's totals fields over all its rows, computed by the database (a grouped
+// list: over its result rows), in the order of list.totals. Throws DbError.
+QList<Decimal4> sumsOf(const Db& db, const ListDescriptor& list);
+
 } // namespace DocumentReports
 
 struct Session;

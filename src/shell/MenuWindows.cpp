@@ -13,6 +13,9 @@
 #include "finance/ui/LedgerWindows.h"
 #include "finance/ui/PaymentWindows.h"
 #include "finance/ui/TFsztj1.h"
+#include "documents/ui/DocumentListWindow.h"
+#include "documents/ui/FamilyUi.h"
+#include "documents/ui/LedgerReportWindows.h"
 #include "masterdata/ui/EmployeeWindows.h"
 #include "masterdata/ui/PartyWindows.h"
 #include "masterdata/ui/TFsp1.h"
@@ -20,9 +23,27 @@
 #include "printing/ui/TFntoc1.h"
 #include "purchasing/ui/TFtjcgd1.h"
 #include "sales/ui/TFtjxsd1.h"
+#include "sales/ui/TFxstj3.h"
 #include "sales/ui/TFzhaoling1.h"
 #include "shell/AboutBox.h"
 #include "widgets/AppContext.h"
+
+namespace {
+using DocumentReports::Family;
+// One window class per list serves the three families; the frame keeps one of each.
+MenuAction documentList(Family f)
+{
+    return child(FamilyUi::of(f).listWindow, [f](AppContext& c) -> QWidget* { return new DocumentListWindow(c, f); });
+}
+MenuAction ledgerDetail(Family f)
+{
+    return child(detailWindowKey(f), [f](AppContext& c) -> QWidget* { return new LedgerDetailWindow(c, f); });
+}
+MenuAction ledgerSummary(Family f)
+{
+    return child(summaryWindowKey(f), [f](AppContext& c) -> QWidget* { return new LedgerSummaryWindow(c, f); });
+}
+} // namespace
 
 const QList<MenuEntry>& menuEntries()
 {
@@ -49,16 +70,16 @@ const QList<MenuEntry>& menuEntries()
         {"N303", child<TFtjpfd1>()}, // 批发
         {"N304", child<TFtjrkd1>()}, // 库存异动
         // 查询统计
-        {"N401", notYetAvailable}, // TFcggl1 采购单据
-        {"N402", notYetAvailable}, // TFcgfx1 采购明细表
-        {"N403", notYetAvailable}, // TFcghz1 采购统计表
-        {"N405", notYetAvailable}, // TFxsgl1 销售单据
-        {"N406", notYetAvailable}, // TFxsfx1 销售明细表
-        {"N407", notYetAvailable}, // TFxshz1 销售统计表
-        {"N408", notYetAvailable}, // TFxstj3 员工提成表
-        {"N410", notYetAvailable}, // TFrkgl1 异动单据
-        {"N411", notYetAvailable}, // TFrkfx1 异动明细表
-        {"N412", notYetAvailable}, // TFrkhz1 异动统计表
+        {"N401", documentList(Family::Purchase)}, // TFcggl1 采购单据
+        {"N402", ledgerDetail(Family::Purchase)}, // TFcgfx1 采购明细表
+        {"N403", ledgerSummary(Family::Purchase)}, // TFcghz1 采购统计表
+        {"N405", documentList(Family::Sales)}, // TFxsgl1 销售单据
+        {"N406", ledgerDetail(Family::Sales)}, // TFxsfx1 销售明细表
+        {"N407", ledgerSummary(Family::Sales)}, // TFxshz1 销售统计表
+        {"N408", child<TFxstj3>()}, // TFxstj3 员工提成表
+        {"N410", documentList(Family::Movement)}, // TFrkgl1 异动单据
+        {"N411", ledgerDetail(Family::Movement)}, // TFrkfx1 异动明细表
+        {"N412", ledgerSummary(Family::Movement)}, // TFrkhz1 异动统计表
         {"N414", child<TFkcfx1>()}, // 商品库存明细表
         {"N415", child<TFkctj1>()}, // 商品进销存统计表
         // 财务管理

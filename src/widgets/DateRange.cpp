@@ -70,12 +70,16 @@ void DateRange::setSeparatorText(const QString& text) { m_separator->setText(tex
 
 void DateRange::fromClosed()
 {
+    if (!m_keepsOrder)
+        return;
     if (m_to->date() < m_from->date())
         m_to->setDate(m_from->date());
 }
 
 void DateRange::toClosed()
 {
+    if (!m_keepsOrder)
+        return;
     if (m_from->date() > m_to->date())
         m_from->setDate(m_to->date());
 }

@@ -32,6 +32,8 @@ public:
 
     void setCheckText(const QString& text);    // e.g. "日期从"
     void setSeparatorText(const QString& text); // between the pickers, default "至"
+    // Off: a reversed range stays as typed (a dialog that queries an empty period then).
+    void setKeepsOrder(bool keep) { m_keepsOrder = keep; }
 
     QCheckBox* checkBox() const { return m_check; }
     QDateEdit* fromEdit() const { return m_from; }
@@ -48,4 +50,5 @@ private:
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;
     QLabel* m_separator = nullptr;
+    bool m_keepsOrder = true;
 };
