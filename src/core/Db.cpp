@@ -629,7 +629,10 @@ QString serverSql(const QString& sql, bool* returning)
 
 Query::Query(const Db& db, const QString& sql) : m_q(db.handle()), m_sql(sql)
 {
-    m_q.setForwardOnly(true);
+    // On the server a forward-only query streams in libpq's single-row mode, whose rows are lost
+    // as soon as another statement runs on the connection (a list still being read while the
+    // operator saves); there the whole result is fetched at once instead.
+    m_q.setForwardOnly(db.dialect() != Db::Dialect::PostgreSQL);
     if (db.dialect() == Db::Dialect::PostgreSQL)
         m_sql = serverSql(sql, &m_returning);
     if (!m_q.prepare(m_sql))

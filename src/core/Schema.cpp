@@ -51,10 +51,12 @@ QList<Field> header(const QString& party, const QString& partyCaption, bool mone
     return f;
 }
 
-// Documents are looked up by number, listed by date and by entry date, and filtered on audit.
-QList<Index> headerIndexes()
+// Documents are looked up by number, listed by date and by entry date, and filtered on audit,
+// party and handler.
+QList<Index> headerIndexes(const QString& party)
 {
-    return {{"dh", {"dh"}, true}, {"kdrq", {"kdrq"}}, {"rq", {"rq"}}, {"shbj", {"shbj"}}};
+    return {{"dh", {"dh"}, true}, {"kdrq", {"kdrq"}}, {"rq", {"rq"}}, {"shbj", {"shbj"}},
+            {party, {party}}, {"jsr", {"jsr"}}};
 }
 
 QList<Field> lines(bool sales)
@@ -97,10 +99,11 @@ QList<Field> ledger(const QString& party, const QString& partyCaption, bool sale
     return f;
 }
 
-// Ledgers are summed by date, removed with their document and followed per goods row.
-QList<Index> ledgerIndexes()
+// Ledgers are summed by date, removed with their document, followed per goods row and
+// drilled into by party and handler.
+QList<Index> ledgerIndexes(const QString& party)
 {
-    return {{"rq", {"rq"}}, {"dh", {"dh"}}, {"goods", {"txm", "ppgg", "dw"}}};
+    return {{"rq", {"rq"}}, {"dh", {"dh"}}, {"goods", {"txm", "ppgg", "dw"}}, {party, {party}}, {"jsr", {"jsr"}}};
 }
 
 QList<Field> money(const QString& party, const QString& partyCaption, const QString& jeCaption)
@@ -115,7 +118,10 @@ QList<Field> money(const QString& party, const QString& partyCaption, const QStr
             {"shbj", K::Text, "审核"}};
 }
 
-QList<Index> moneyIndexes() { return {{"dh", {"dh"}}, {"rq", {"rq"}}}; }
+QList<Index> moneyIndexes(const QString& party)
+{
+    return {{"dh", {"dh"}}, {"rq", {"rq"}}, {party, {party}}, {"jsr", {"jsr"}}};
+}
 
 QList<Field> summary(bool sales)
 {
@@ -189,17 +195,17 @@ QList<Table> build()
                 {"sfz", K::Text, "身份证编号", "身份证号"},
                 {"bz", K::Text, "备注", "备注说明"}},
                "员工"};
-    t << Table{"cgglz", header("ghs", "厂商", true, false), "采购单据", headerIndexes()};
+    t << Table{"cgglz", header("ghs", "厂商", true, false), "采购单据", headerIndexes("ghs")};
     t << Table{"cgglc", lines(false), "采购单据明细", lineIndexes()};
-    t << Table{"xsglz", header("kh", "客户", true, true), "销售单据", headerIndexes()};
+    t << Table{"xsglz", header("kh", "客户", true, true), "销售单据", headerIndexes("kh")};
     t << Table{"xsglc", lines(true), "销售单据明细", lineIndexes()};
-    t << Table{"rkglz", header("lx", "异动原因", false, false), "异动单据", headerIndexes()};
+    t << Table{"rkglz", header("lx", "异动原因", false, false), "异动单据", headerIndexes("lx")};
     t << Table{"rkglc", lines(false), "异动单据明细", lineIndexes()};
-    t << Table{"cgfx", ledger("ghs", "厂商", false), "采购明细", ledgerIndexes()};
-    t << Table{"xsfx", ledger("kh", "客户", true), "销售明细", ledgerIndexes()};
-    t << Table{"rkfx", ledger("lx", "异动原因", false), "异动明细", ledgerIndexes()};
-    t << Table{"fkfx", money("ghs", "厂商", "付款金额"), "采购付款", moneyIndexes()};
-    t << Table{"skfx", money("kh", "客户", "收款金额"), "销售收款", moneyIndexes()};
+    t << Table{"cgfx", ledger("ghs", "厂商", false), "采购明细", ledgerIndexes("ghs")};
+    t << Table{"xsfx", ledger("kh", "客户", true), "销售明细", ledgerIndexes("kh")};
+    t << Table{"rkfx", ledger("lx", "异动原因", false), "异动明细", ledgerIndexes("lx")};
+    t << Table{"fkfx", money("ghs", "厂商", "付款金额"), "采购付款", moneyIndexes("ghs")};
+    t << Table{"skfx", money("kh", "客户", "收款金额"), "销售收款", moneyIndexes("kh")};
     t << Table{"szxm", {id(), {"lb", K::Text, "类别"}, {"xm", K::Text, "收支项目"}}, "收支项目"};
     t << Table{"szfx",
                {id(),

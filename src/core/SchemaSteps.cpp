@@ -17,6 +17,17 @@ const QList<UpgradeStep>& upgradeSteps()
                  db.exec(QStringLiteral("CREATE INDEX %1_owner ON %1(owner)").arg(QLatin1String(t)));
              }
          }},
+        // Lists and reports filter documents, ledgers and money rows by party and handler.
+        {3,
+         [](Db& db) {
+             const QList<std::pair<const char*, const char*>> tables{
+                 {"cgglz", "ghs"}, {"xsglz", "kh"}, {"rkglz", "lx"}, {"cgfx", "ghs"}, {"xsfx", "kh"},
+                 {"rkfx", "lx"},   {"fkfx", "ghs"}, {"skfx", "kh"}};
+             for (const auto& [table, party] : tables)
+                 for (const QString field : {QString::fromLatin1(party), QStringLiteral("jsr")})
+                     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2 ON %1(%2)")
+                                 .arg(QLatin1String(table), field));
+         }},
     };
     return steps;
 }

@@ -229,7 +229,9 @@ ListDescriptor summary(Family family, const LedgerFilter& filter, Grouping group
     d.where = w.text();
     d.args = w.args;
     d.groupBy = group;
-    d.orderBy = groupField.isEmpty() ? QStringLiteral("txm") : groupField + QStringLiteral(", txm");
+    // Ordered by the group and the code; name and unit only settle ties, on every engine alike.
+    d.orderBy = (groupField.isEmpty() ? QString() : groupField + QStringLiteral(", "))
+                + QStringLiteral("txm, ppgg, dw");
     d.captionTable = ledgerOf(family);
     d.columns << numberColumn(QStringLiteral("zsl"), QStringLiteral("数量"))
               << numberColumn(QStringLiteral("zje"), QStringLiteral("金额"));

@@ -45,11 +45,12 @@ std::optional<OpenDocument> auditedDoc(const Db& db, const MoneySide& side, cons
 
 // The one read-modify-write of a document's paid amount and debt; call inside the write
 // transaction of the payment change. A document that is gone or no longer audited is left
-// alone (its payments went with its un-audit).
+// alone (its payments went with its un-audit). The row is locked until commit, so two tills
+// paying against one document never lose an update.
 void settle(Db& db, const MoneySide& side, const QString& dh, Decimal4 amount)
 {
-    Query q(db, QStringLiteral("SELECT id, %1, %2 FROM %3 WHERE dh=? AND shbj=?")
-                    .arg(side.dueField, side.paidField, side.docTable));
+    Query q(db, QStringLiteral("SELECT id, %1, %2 FROM %3 WHERE dh=? AND shbj=?%4")
+                    .arg(side.dueField, side.paidField, side.docTable, db.forUpdate()));
     q.add(dh).add(DocStatus::Finished).exec();
     if (!q.next())
         return;

@@ -184,7 +184,8 @@ private slots:
         const QString p = Query::likePattern(typed);
         const QList<qint64> like = found({"sp", "ppgg LIKE ? ESCAPE '\\' OR txm LIKE ? ESCAPE '\\' OR lb LIKE ? ESCAPE '\\'", {p, p, p}});
         const TextSearch::Condition c = TextSearch::containsAny(t.db(), "sp", {"ppgg", "txm", "lb"}, typed);
-        QCOMPARE(c.where.contains("MATCH"), typed.toUcs4().size() >= 3);
+        // The substring index is the file's (FTS5); the server matches by LIKE alone.
+        QCOMPARE(c.where.contains("MATCH"), !t.onServer() && typed.toUcs4().size() >= 3);
         QCOMPARE(found(c), like);
         QCOMPARE(!like.isEmpty(), any);
     }

@@ -40,6 +40,19 @@ QStringList rowsOf(const Db& db, const Inventory::ListQuery& q, const QStringLis
 class TestInventory : public QObject
 {
     Q_OBJECT
+    // Recipe rows have no key: the file lists them in table order, the server in an order of its
+    // own (posting does not depend on it). On the server the rows are compared as a set.
+    static QStringList inTableOrder(const TestDb& t, QStringList rows)
+    {
+        if (t.onServer()) {
+            rows.sort();
+            std::stable_sort(rows.begin(), rows.end(), [](const QString& a, const QString& b) {
+                return a.startsWith(QStringLiteral("∅")) && !b.startsWith(QStringLiteral("∅"));
+            });
+        }
+        return rows;
+    }
+
 private slots:
     // Without the price right the unit cost and the value never leave the database: not in the
     // rows of any listing, not in the totals, not in a print.
@@ -199,7 +212,8 @@ private slots:
         QCOMPARE(stockOf(db, w), QString("13.5 1350.00 100.00"));
         QCOMPARE(stockOf(db, a), QString("5 10.00 2.00"));
         QCOMPARE(stockOf(db, b), QString("-0.25 -1.00 4.00")); // short parts go negative
-        QCOMPARE(rowsOf(db, Recipes::recipeList(db, zu, w), {"txm", "sl"}), (QStringList{"A 5", "B 1.25"}));
+        QCOMPARE(inTableOrder(t, rowsOf(db, Recipes::recipeList(db, zu, w), {"txm", "sl"})),
+                 (QStringList{"A 5", "B 1.25"}));
 
         // Disassembly has its own recipe and moves the other way.
         const auto& chai = RecipeKind::disassembly();
@@ -277,7 +291,8 @@ private slots:
         QVERIFY(Recipes::addPart(db, zu, {w, d("1"), gone, d("1")}).ok);
         QVERIFY(Recipes::addPart(db, zu, {w, d("1"), a, d("2")}).ok);
         db.exec(QStringLiteral("DELETE FROM sp WHERE id=%1").arg(gone));
-        QCOMPARE(rowsOf(db, Recipes::recipeList(db, zu, w), {"txm", "kc", "xs"}), (QStringList{"∅ ∅ 1", "A 5 2"}));
+        QCOMPARE(inTableOrder(t, rowsOf(db, Recipes::recipeList(db, zu, w), {"txm", "kc", "xs"})),
+                 (QStringList{"∅ ∅ 1", "A 5 2"}));
         QVERIFY(Recipes::post(db, pricesAndZero(), zu, w, d("2")).ok);
         QCOMPARE(stockOf(db, w), QString("2 20.00 10.00"));
         QCOMPARE(stockOf(db, a), QString("1 1.00 1.00"));
