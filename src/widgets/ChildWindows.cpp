@@ -1,5 +1,7 @@
 #include "widgets/ChildWindows.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -88,6 +90,11 @@ QWidget* ChildWindows::open(const QString& key, const Factory& create)
     // The window's own close() (its "关闭" button) closes the sub-window with it.
     connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
     sub->show();
+    // The area puts a new window where it overlaps the others least, even when that leaves part
+    // of it (its buttons) outside the visible area; keep it inside, from the top left.
+    const QSize room = m_area->viewport()->size();
+    sub->move(std::max(0, std::min(sub->x(), room.width() - sub->width())),
+              std::max(0, std::min(sub->y(), room.height() - sub->height())));
     m_area->setActiveSubWindow(sub);
     focusInside(w);
     emit opened(key, w);

@@ -53,6 +53,24 @@ private slots:
         QCOMPARE(f.area.activeSubWindow()->widget(), goods);
     }
 
+    // A window opened beside a large one is kept inside the area, its title and buttons in view.
+    void newWindowOpensInsideTheArea()
+    {
+        Frame f;
+        QWidget* chart = f.open("chart");
+        f.children.subWindow("chart")->resize(500, 400);
+        auto* list = f.children.open("TFcggl1", []() -> QWidget* {
+            auto* w = new QLabel("list");
+            w->resize(620, 420);
+            return w;
+        });
+        QVERIFY(chart && list);
+        const QRect room(QPoint(0, 0), f.area.viewport()->size());
+        QVERIFY2(room.contains(f.children.subWindow("TFcggl1")->geometry()),
+                 qPrintable(QString("%1,%2 %3x%4").arg(f.children.subWindow("TFcggl1")->x()).arg(f.children.subWindow("TFcggl1")->y())
+                                .arg(f.children.subWindow("TFcggl1")->width()).arg(f.children.subWindow("TFcggl1")->height())));
+    }
+
     void minimisedWindowIsRestored()
     {
         Frame f;
