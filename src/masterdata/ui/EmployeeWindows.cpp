@@ -7,7 +7,6 @@
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
 #include "widgets/KeyNav.h"
-#include "widgets/NotYetAvailable.h"
 #include "widgets/NumberEdit.h"
 
 #include <QComboBox>

@@ -8,7 +8,6 @@
 #include "admin/ui/TFdr1.h"
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
-#include "widgets/NotYetAvailable.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
