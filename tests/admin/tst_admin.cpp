@@ -448,6 +448,32 @@ private slots:
         QCOMPARE(ShopInfo::read(kept).first(), QString("改过"));
     }
 
+    void failedServerRestoreChangesNothing()
+    {
+        TestDb t;
+        if (!t.onServer())
+            QSKIP("the server's counters: this case runs in the _pg entry");
+        addSupplier(t.db(), "备份时");
+        const QString backup = QDir(t.dir()).filePath("shop.bak");
+        QVERIFY(Backup::writeBackup(t.db(), backup, t.dir()).ok);
+        {
+            Db file;
+            QCOMPARE(file.open(backup), Db::OpenResult::Ok);
+            file.exec("INSERT INTO rklx (lx) VALUES ('坏')");
+        }
+        for (int i = 0; i < 5; ++i)
+            addSupplier(t.db(), QString("备份后%1").arg(i));
+        // A row the server refuses fails the restore after the suppliers were already copied.
+        t.db().exec("ALTER TABLE rklx ADD CONSTRAINT no_bad CHECK (lx <> '坏')");
+        const Outcome r = Backup::restore(t.db(), backup, FixedClock(), t.dir());
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, Backup::Msg::RestoreFailed);
+        QCOMPARE(suppliers(t.db()).size(), 6);
+        // The counter did not go back with the undone copy: new rows still get new ids.
+        addSupplier(t.db(), "之后");
+        QCOMPARE(suppliers(t.db()).size(), 7);
+    }
+
     void compactionShrinksAndKeepsEverything()
     {
         TestDb t;
