@@ -145,11 +145,7 @@ void DocumentListWindow::browse()
 {
     if (!requireRow(NothingToBrowse))
         return;
-    QWidget* w = openWindow(
-        this, FamilyUi::of(m_family).browseWindow,
-        [this]() -> QWidget* { return new DocumentBrowseWindow(m_ctx, this); }, m_looseBrowse);
-    if (auto* b = qobject_cast<DocumentBrowseWindow*>(w))
-        b->refill();
+    DocumentBrowseWindow::showFor(m_ctx, m_family, m_grid, this, m_looseBrowse);
 }
 
 void DocumentListWindow::query()
@@ -274,9 +270,24 @@ void DocumentQueryDialog::runQuery()
 // ---------------------------------------------------------------------------------------------
 // The browse window
 
-DocumentBrowseWindow::DocumentBrowseWindow(AppContext& ctx, DocumentListWindow* list,
+DocumentBrowseWindow* DocumentBrowseWindow::showFor(AppContext& ctx, DocumentReports::Family family,
+                                                    DataGrid* source, QWidget* caller, QPointer<QWidget>& loose)
+{
+    QWidget* w = openWindow(
+        caller, FamilyUi::of(family).browseWindow,
+        [&]() -> QWidget* { return new DocumentBrowseWindow(ctx, family, source); }, loose);
+    auto* b = qobject_cast<DocumentBrowseWindow*>(w);
+    if (b) {
+        // One browse window per family: opened from another list it walks that list now.
+        b->m_source = source;
+        b->refill();
+    }
+    return b;
+}
+
+DocumentBrowseWindow::DocumentBrowseWindow(AppContext& ctx, DocumentReports::Family family, DataGrid* source,
                                            QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_family(list->family()), m_list(list)
+    : QWidget(parent), m_ctx(ctx), m_family(family), m_source(source)
 {
     const FamilyUi& ui = FamilyUi::of(m_family);
     const DocumentKind& kind = kindOf(m_family);
@@ -359,9 +370,15 @@ QString DocumentBrowseWindow::number() const
     return field(QStringLiteral("dh"))->text();
 }
 
+QString DocumentBrowseWindow::currentNumber() const
+{
+    const int row = m_source ? m_source->currentRow() : -1;
+    return row < 0 ? QString() : m_source->text(row, QStringLiteral("dh"));
+}
+
 bool DocumentBrowseWindow::listOpen()
 {
-    if (m_list && m_list->grid()->isOpen() && m_lines->isOpen())
+    if (m_source && m_source->isOpen() && m_lines->isOpen())
         return true;
     m_ctx.prompt().warn(BrowseNotOpen, this);
     QTimer::singleShot(0, this, [this] { closeWindow(); });
@@ -370,11 +387,11 @@ bool DocumentBrowseWindow::listOpen()
 
 bool DocumentBrowseWindow::refill()
 {
-    if (!m_list || !m_list->grid()->isOpen()) {
+    if (!m_source || !m_source->isOpen()) {
         listOpen();
         return false;
     }
-    const QString dh = m_list->currentNumber();
+    const QString dh = currentNumber();
     const DocumentKind& kind = kindOfNumber(m_family, dh);
     std::optional<DocumentHeader> h;
     try {
@@ -410,7 +427,7 @@ bool DocumentBrowseWindow::refill()
 
 bool DocumentBrowseWindow::moveTo(int row)
 {
-    m_list->grid()->setCurrentRow(row);
+    m_source->setCurrentRow(row);
     return refill();
 }
 
@@ -430,7 +447,7 @@ void DocumentBrowseWindow::first()
 {
     if (!listOpen())
         return;
-    if (m_list->grid()->recordCount() > 0)
+    if (m_source->recordCount() > 0)
         moveTo(0);
     enableBack(false);
     enableForward(true);
@@ -440,7 +457,7 @@ void DocumentBrowseWindow::prior()
 {
     if (!listOpen())
         return;
-    const int row = m_list->grid()->currentRow() - 1;
+    const int row = m_source->currentRow() - 1;
     if (row < 0) {
         enableBack(false);
         return;
@@ -453,8 +470,8 @@ void DocumentBrowseWindow::next()
 {
     if (!listOpen())
         return;
-    const int row = m_list->grid()->currentRow() + 1;
-    if (row >= m_list->grid()->recordCount()) {
+    const int row = m_source->currentRow() + 1;
+    if (row >= m_source->recordCount()) {
         enableForward(false);
         return;
     }
@@ -466,7 +483,7 @@ void DocumentBrowseWindow::last()
 {
     if (!listOpen())
         return;
-    const int n = m_list->grid()->rowCount();
+    const int n = m_source->rowCount();
     if (n > 0)
         moveTo(n - 1);
     enableForward(false);

@@ -76,12 +76,20 @@ private:
 };
 
 // One saved document at a time, read-only (TFllcgd1, TFllxsd1, TFllrkd1): walks the rows of the
-// list that opened it with 首单 前单 后单 尾单; 打印 prints the document; Esc closes.
+// grid that opened it (a document list, or the payables and receivables) with 首单 前单 后单
+// 尾单; 打印 prints the document; Esc closes.
 class DocumentBrowseWindow : public QWidget
 {
     Q_OBJECT
 public:
-    DocumentBrowseWindow(AppContext& ctx, DocumentListWindow* list, QWidget* parent = nullptr);
+    // source: a grid of documents of the family with their numbers in "dh".
+    DocumentBrowseWindow(AppContext& ctx, DocumentReports::Family family, DataGrid* source,
+                         QWidget* parent = nullptr);
+
+    // The family's browse window brought forward (or made) for the current row of `source`,
+    // which it walks from then on. Outside a frame (tests) the window is kept in `loose`.
+    static DocumentBrowseWindow* showFor(AppContext& ctx, DocumentReports::Family family, DataGrid* source,
+                                         QWidget* caller, QPointer<QWidget>& loose);
 
     DataGrid* lines() const { return m_lines; }
     QLabel* statusLabel() const { return m_status; }
@@ -102,13 +110,14 @@ public slots:
 private:
     bool listOpen();
     bool moveTo(int row);
+    QString currentNumber() const;
     void enableBack(bool on);
     void enableForward(bool on);
     QLineEdit* field(const QString& name) const;
 
     AppContext& m_ctx;
     DocumentReports::Family m_family;
-    QPointer<DocumentListWindow> m_list;
+    QPointer<DataGrid> m_source;
     QLabel* m_status;
     DataGrid* m_lines;
     QPushButton* m_first;

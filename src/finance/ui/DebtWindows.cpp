@@ -1,5 +1,6 @@
 #include "finance/ui/DebtWindows.h"
 
+#include "documents/ui/DocumentListWindow.h"
 #include "finance/FinanceMessages.h"
 #include "finance/FinancePrint.h"
 #include "printing/ui/GridPrint.h"
@@ -8,7 +9,6 @@
 #include "widgets/DataGrid.h"
 #include "widgets/DateRange.h"
 #include "widgets/KeyNav.h"
-#include "widgets/NotYetAvailable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,9 +67,10 @@ void DebtList::openDocument()
 {
     if (!requireOpen(FinMsg::ListNotOpen) || !requireRow(m_side.nothingToOpen))
         return;
-    // The document browse windows come with the document lists.
-    notYetAvailable(this, m_ctx,
-                    m_side.code == u"payment" ? QStringLiteral("浏览采购入库单") : QStringLiteral("浏览销售出库单"));
+    DocumentBrowseWindow::showFor(m_ctx,
+                                  m_side.code == u"payment" ? DocumentReports::Family::Purchase
+                                                            : DocumentReports::Family::Sales,
+                                  grid(), this, m_looseBrowse);
 }
 
 void DebtList::queryDebts()

@@ -5,6 +5,7 @@
 #include "finance/ui/FinanceUi.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class DateRange;
 class QComboBox;
@@ -27,6 +28,7 @@ public:
 private:
     const MoneySide& m_side;
     Debts::Filter m_filter;
+    QPointer<QWidget> m_looseBrowse;
 };
 
 // TFcxyffx1 / TFcxysfx1 ("按条件查询").

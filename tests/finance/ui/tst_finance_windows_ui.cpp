@@ -3,6 +3,7 @@
 #include "../../documents/ui/EntryTestKit.h"
 #include "KeyboardKit.h"
 
+#include "documents/ui/DocumentListWindow.h"
 #include "finance/FinanceMessages.h"
 #include "finance/Payments.h"
 #include "finance/ui/DebtWindows.h"
@@ -36,7 +37,7 @@ class TestFinanceWindows : public QObject
     Q_OBJECT
 
 private slots:
-    // Open documents only, red negative debts, the total; 查单 waits for the browse window;
+    // Open documents only, red negative debts, the total; 查单 browses the listed documents;
     // Esc previews the print instead of closing.
     void payables()
     {
@@ -53,8 +54,24 @@ private slots:
         QCOMPARE(w.grid()->statusPanels().last(), QString("默认显示全部数据"));
         QVERIFY(!w.grid()->rowLook(0).red);
         QVERIFY(w.grid()->rowLook(1).red);
+        const qsizetype prompts = s.prompt.texts().size();
+        w.grid()->setCurrentRow(0);
         w.openDocument();
-        QCOMPARE(s.prompt.last(), QString("“浏览采购入库单”功能尚未提供，敬请期待。"));
+        QCOMPARE(s.prompt.texts().size(), prompts);
+        DocumentBrowseWindow* b = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == "TFllcgd1" && top->isVisible())
+                b = qobject_cast<DocumentBrowseWindow*>(top);
+        QVERIFY(b);
+        QCOMPARE(b->number(), QString("CGD20261212001"));
+        QCOMPARE(b->findChild<QLineEdit*>("yfe")->text(), QString("1000"));
+        b->next(); // walks the payables, not the purchase list
+        QCOMPARE(b->number(), QString("CGD20261212004"));
+        QCOMPARE(w.grid()->currentRow(), 1);
+        w.grid()->setCurrentRow(0);
+        w.openDocument(); // the open window is refilled, not a second one made
+        QCOMPARE(b->number(), QString("CGD20261212001"));
+        b->close();
         Debts::Filter f;
         f.type = Debts::Filter::Type::Refund;
         w.applyFilter(f);
