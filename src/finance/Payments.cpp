@@ -117,16 +117,32 @@ std::optional<OpenDocument> lookUpOpen(const Db& db, const MoneySide& side, cons
 
 ListQuery chooserQuery(const MoneySide& side, const QString& partyText, QDate from, QDate to)
 {
-    QString sql = QStringLiteral("SELECT rq, dh, %1, %2, %3, qk, jsr, id FROM %4 WHERE %1 LIKE ? ESCAPE '\\'")
-                      .arg(side.partyField, side.dueField, side.paidField, side.docTable);
-    QVariantList args{Query::likePattern(partyText)};
+    const ListDescriptor d = chooserList(side, partyText, from, to);
+    return {d.sql(), {}, d.args};
+}
+
+ListDescriptor chooserList(const MoneySide& side, const QString& partyText, QDate from, QDate to)
+{
+    ListDescriptor d;
+    d.name = QStringLiteral("open documents");
+    d.select = QStringLiteral("rq, dh, %1, %2, %3, qk, jsr, id").arg(side.partyField, side.dueField, side.paidField);
+    d.from = side.docTable;
+    d.where = QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(side.partyField);
+    d.args = {Query::likePattern(partyText)};
     if (from.isValid() && to.isValid()) {
-        sql += QStringLiteral(" AND rq>=? AND rq<=?");
-        args << from.toString(Qt::ISODate) << to.toString(Qt::ISODate);
+        d.where += QStringLiteral(" AND rq>=? AND rq<=?");
+        d.args << from.toString(Qt::ISODate) << to.toString(Qt::ISODate);
     }
-    sql += QStringLiteral(" AND shbj=? AND qk<>0 ORDER BY id");
-    args << DocStatus::Finished;
-    return {sql, {}, args};
+    d.where += QStringLiteral(" AND shbj=? AND qk<>0");
+    d.args << DocStatus::Finished;
+    d.orderBy = QStringLiteral("id");
+    d.captionTable = side.docTable;
+    d.columns << Rows::titled(QStringLiteral("rq"), QStringLiteral("日期"))
+              << Rows::titled(QStringLiteral("dh"), QStringLiteral("单号"))
+              << Rows::titled(side.partyField, side.partyCaption) << Rows::titled(side.dueField, side.dueCaption)
+              << Rows::titled(side.paidField, side.paidCaption) << Rows::titled(QStringLiteral("qk"), QStringLiteral("欠款"))
+              << Rows::titled(QStringLiteral("jsr"), QStringLiteral("经办人")) << Rows::hidden(QStringLiteral("id"));
+    return d;
 }
 
 QList<OpenDocument> openDocuments(const Db& db, const MoneySide& side, const QString& partyText, QDate from,

@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/Outcome.h"
+#include "core/RowSet.h"
 #include "finance/MoneySide.h"
 
 #include <QDate>
@@ -109,5 +110,7 @@ Decimal4 total(const Db& db, const MoneySide& side, const Filter& filter);
 
 // The chooser's statement: columns rq, dh, party, due, paid, qk, jsr, id of openDocuments().
 ListQuery chooserQuery(const MoneySide& side, const QString& partyText, QDate from = {}, QDate to = {});
+// The same documents as the chooser's list, titled as the chooser shows them.
+ListDescriptor chooserList(const MoneySide& side, const QString& partyText, QDate from = {}, QDate to = {});
 
 } // namespace Payments

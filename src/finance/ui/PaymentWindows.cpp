@@ -388,67 +388,27 @@ void PaymentEntry::chooseHandler()
 
 // --- the chooser ---------------------------------------------------------------------------
 
+namespace {
+
+DocumentChooser::Setup openDocSetup(const MoneySide& side)
+{
+    DocumentChooser::Setup s;
+    s.objectName = windowName(side, "TFxzyf1", "TFxzys1");
+    s.title = side.chooserCaption;
+    s.partyCaption = side.partyCaption;
+    s.partyObjectName = QStringLiteral("party");
+    s.filterOnTop = true;
+    s.nothingToChoose = FinMsg::NothingToChoose;
+    s.list = [&side](const QString& party, QDate from, QDate to) { return Payments::chooserList(side, party, from, to); };
+    s.failed = FinMsg::failed;
+    return s;
+}
+
+} // namespace
+
 OpenDocChooser::OpenDocChooser(AppContext& ctx, const MoneySide& side, const QString& partyText, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_side(side)
+    : DocumentChooser(ctx, openDocSetup(side), partyText, parent)
 {
-    setObjectName(windowName(side, "TFxzyf1", "TFxzys1"));
-    setWindowTitle(side.chooserCaption);
-    m_grid = new DataGrid(this);
-    m_grid->setObjectName("DBGrid1");
-    m_grid->setStatusBarVisible(false);
-    m_party = new QLineEdit(partyText, this);
-    m_party->setObjectName("party");
-    m_dates = new DateRange(this);
-    m_dates->setCheckText(QStringLiteral("日期"));
-    m_dates->setToday(ctx.clock().today());
-    m_dates->setChecked(false);
-    auto* queryButton = FinanceUi::button(this, "query", QStringLiteral("查询"));
-    auto* chooseButton = FinanceUi::button(this, "choose", QStringLiteral("选择"));
-    auto* closeButton = FinanceUi::button(this, "close", QStringLiteral("关闭"));
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(side.partyCaption, this));
-    top->addWidget(m_party, 1);
-    top->addWidget(m_dates);
-    top->addWidget(queryButton);
-    top->addWidget(chooseButton);
-    top->addWidget(closeButton);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_grid, 1);
-    resize(760, 420);
-    connect(queryButton, &QPushButton::clicked, this, &OpenDocChooser::query);
-    connect(chooseButton, &QPushButton::clicked, this, &OpenDocChooser::choose);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int) { choose(); });
-    auto* keys = new KeyNav(this);
-    keys->setChain({m_party, m_dates->checkBox(), m_dates->fromEdit(), m_dates->toEdit(), m_grid});
-    keys->onEnter(m_party, [this] { query(); });
-    keys->onEnter(m_grid, [this] { choose(); });
-    keys->onEscape([this] { reject(); });
-    query();
-}
-
-void OpenDocChooser::query()
-{
-    const bool dated = m_dates->isChecked();
-    const Payments::ListQuery lq = Payments::chooserQuery(m_side, m_party->text(), dated ? m_dates->from() : QDate(),
-                                                          dated ? m_dates->to() : QDate());
-    m_grid->setQuery(m_ctx.db(), lq.sql, lq.args, m_side.docTable);
-    titleColumns(m_grid, {"rq", "dh", m_side.partyField, m_side.dueField, m_side.paidField, "qk", "jsr"},
-                 {QStringLiteral("日期"), QStringLiteral("单号"), m_side.partyCaption, m_side.dueCaption,
-                  m_side.paidCaption, QStringLiteral("欠款"), QStringLiteral("经办人")});
-    m_grid->view()->setFocus();
-}
-
-void OpenDocChooser::choose()
-{
-    if (m_grid->rowCount() == 0) {
-        m_ctx.prompt().warn(FinMsg::NothingToChoose, this);
-        return;
-    }
-    const int row = m_grid->currentRow() < 0 ? 0 : m_grid->currentRow();
-    m_chosen = m_grid->text(row, "dh");
-    accept();
 }
 
 // --- the query window ----------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include "finance/Payments.h"
 #include "finance/ui/FinanceUi.h"
 
+#include "widgets/DocumentChooser.h"
+
 #include <QDialog>
 #include <optional>
 
@@ -89,25 +91,11 @@ private:
 };
 
 // The chooser of open documents TFxzyf1 / TFxzys1.
-class OpenDocChooser : public QDialog
+class OpenDocChooser : public DocumentChooser
 {
     Q_OBJECT
 public:
     OpenDocChooser(AppContext& ctx, const MoneySide& side, const QString& partyText, QWidget* parent = nullptr);
-    std::optional<QString> chosen() const { return m_chosen; }
-    DataGrid* grid() const { return m_grid; }
-    QLineEdit* partyFilter() const { return m_party; }
-    DateRange* dates() const { return m_dates; }
-    void query();
-    void choose();
-
-private:
-    AppContext& m_ctx;
-    const MoneySide& m_side;
-    QLineEdit* m_party;
-    DateRange* m_dates;
-    DataGrid* m_grid;
-    std::optional<QString> m_chosen;
 };
 
 // The query window TFcxfkfx1 / TFcxskfx1 ("按条件查询").

@@ -139,15 +139,19 @@ private slots:
         show(w);
         keyboard::ModalScript script;
         int listed = -1;
+        QStringList titles;
         script.expect("TFxzyf1", [&](QWidget* chooser) {
             auto* c = static_cast<OpenDocChooser*>(chooser);
             listed = c->grid()->rowCount();
+            for (const char* f : {"yfe", "sfe", "qk"})
+                titles << c->grid()->title(QString::fromLatin1(f));
             script.pressInside(chooser, Qt::Key_Return);
         });
         keyboard::press(Qt::Key_Return); // 单号 empty: the chooser
         QTRY_VERIFY(script.finished());
         QVERIFY2(script.errors.isEmpty(), qPrintable(script.errors.join('\n')));
         QCOMPARE(listed, 2);
+        QCOMPARE(titles, (QStringList{"应付额", "实付额", "欠款"}));
         QCOMPARE(w.numberBox()->text(), QString("CGD20261212002"));
         QCOMPARE(w.partyBox()->text(), QString("西方建材"));
         QCOMPARE(w.debtBox()->text(), QString("500"));
