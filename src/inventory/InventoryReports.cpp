@@ -47,8 +47,8 @@ Outcome readStock(Print::SourceRequest& request, StockRead* out)
     MasterData::SqlFilter filter;
     if (Outcome r = stockCondition(request, &filter); !r.ok)
         return r;
-    const Inventory::ListQuery q = Inventory::stockList(request.db, filter, request.session);
-    out->rows = Print::readTable(request.db, q.sql, q.args, q.captionTable);
+    const ListDescriptor d = Inventory::stockList(request.db, filter, request.session);
+    out->rows = Print::readTable(request.db, d.sql(), d.args, d.captionTable);
     out->totals = Inventory::stockTotals(request.db, filter, request.session);
     return Outcome::done();
 }

@@ -1,4 +1,5 @@
 #include "inventory/StockList.h"
+#include "masterdata/MasterLists.h"
 
 #include "core/BoxText.h"
 #include "core/Messages.h"
@@ -58,12 +59,18 @@ const QStringList& stockPriceFields()
     return f;
 }
 
-ListQuery stockList(const Db& db, const MasterData::SqlFilter& filter, const Session& who)
+ListDescriptor stockList(const Db& db, const MasterData::SqlFilter& filter, const Session& who)
 {
     QStringList cols;
     for (const QString& f : stockFields())
         cols << (!who.showsStockPrices() && stockPriceFields().contains(f) ? QStringLiteral("NULL AS ") + f : f);
-    return {Goods::listSql(db, filter, cols.join(QStringLiteral(", "))), filter.args, QStringLiteral("sp")};
+    ListDescriptor d = MasterLists::goods(db, filter, cols.join(QStringLiteral(", ")));
+    // The stock window's own rights, print forms and titles apply, not the goods register's.
+    d.name = QStringLiteral("stock");
+    d.right.clear();
+    d.printForm.clear();
+    d.title.clear();
+    return d;
 }
 
 StockTotals stockTotals(const Db& db, const MasterData::SqlFilter& filter, const Session& who)

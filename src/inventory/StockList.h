@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "core/Decimal4.h"
 #include "core/Outcome.h"
+#include "core/RowSet.h"
 #include "core/Session.h"
 #include "masterdata/Goods.h"
 #include "masterdata/MasterData.h"
@@ -30,7 +31,7 @@ const QStringList& stockFields();
 const QStringList& stockPriceFields();
 
 // The goods under a condition, by name. An empty filter lists every goods item.
-ListQuery stockList(const Db& db, const MasterData::SqlFilter& filter, const Session& who);
+ListDescriptor stockList(const Db& db, const MasterData::SqlFilter& filter, const Session& who);
 
 struct StockTotals
 {

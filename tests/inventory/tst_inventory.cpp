@@ -12,6 +12,11 @@ using namespace inv;
 namespace {
 
 // Every row of a list query, each row its cells joined by spaces (numbers plain, NULL empty).
+QStringList rowsOf(const Db& db, const Inventory::ListQuery& q, const QStringList& fields);
+QStringList rowsOf(const Db& db, const ListDescriptor& d, const QStringList& fields)
+{
+    return rowsOf(db, Inventory::ListQuery{d.sql(), d.args, d.captionTable}, fields);
+}
 QStringList rowsOf(const Db& db, const Inventory::ListQuery& q, const QStringList& fields)
 {
     Query r(db, q.sql);

@@ -140,8 +140,7 @@ bool TFkcfx1::list(const MasterData::SqlFilter& filter)
         m_ctx.prompt().warn(QString::fromUtf8(e.what()).section(u'\n', 0, 0), this);
         return false;
     }
-    const Inventory::ListQuery q = Inventory::stockList(m_ctx.db(), filter, m_ctx.session());
-    const bool ok = m_grid->setQuery(m_ctx.db(), q.sql, q.args, q.captionTable);
+    const bool ok = m_grid->setList(m_ctx.db(), Inventory::stockList(m_ctx.db(), filter, m_ctx.session()));
     if (!ok)
         m_ctx.prompt().warn(m_grid->lastError(), this);
     const bool prices = m_ctx.session().showsStockPrices();
