@@ -16,11 +16,17 @@ ListQuery listQuery(const MoneySide& side, const Filter& f)
     where << "shbj=?";
     args << DocStatus::Finished;
     where << (f.type == Filter::Type::Open ? "qk<>0" : f.type == Filter::Type::Owed ? "qk>0" : "qk<0");
-    const QString cond = " WHERE " + where.join(" AND ");
-    return {QStringLiteral("SELECT rq, dh, %1, %2, %3, qk, jsr, bz, id FROM %4")
-                    .arg(side.partyField, side.dueField, side.paidField, side.docTable) +
-                cond + " ORDER BY id",
-            QStringLiteral("SELECT CAST(COALESCE(SUM(qk),0) AS BIGINT) FROM %1").arg(side.docTable) + cond, args};
+    ListDescriptor d;
+    d.name = QStringLiteral("debts");
+    d.select = QStringLiteral("rq, dh, %1, %2, %3, qk, jsr, bz, id").arg(side.partyField, side.dueField, side.paidField);
+    d.from = side.docTable;
+    d.where = where.join(" AND ");
+    d.args = args;
+    d.orderBy = QStringLiteral("id");
+    d.captionTable = side.docTable;
+    return {d.sql(),
+            QStringLiteral("SELECT CAST(COALESCE(SUM(qk),0) AS BIGINT) FROM %1 WHERE ").arg(side.docTable) + d.where,
+            args, d};
 }
 
 Decimal4 total(const Db& db, const MoneySide& side, const Filter& f)

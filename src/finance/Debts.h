@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Db.h"
+#include "core/RowSet.h"
 #include "finance/MoneySide.h"
 
 #include <QDate>
@@ -31,6 +32,7 @@ struct ListQuery
 {
     QString sql, totalSql;
     QVariantList args;
+    ListDescriptor list; // the same rows, for a grid that sorts them in SQL
 };
 ListQuery listQuery(const MoneySide& side, const Filter& filter = {});
 

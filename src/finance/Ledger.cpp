@@ -179,19 +179,27 @@ ListQuery listQuery(const Filter& f)
             args << f.from.toString(Qt::ISODate) << f.to.toString(Qt::ISODate);
         }
     }
-    QString cond = " WHERE " + where.join(" AND ");
+    QString cond = where.join(" AND ");
     if (!f.alsoIds.isEmpty()) {
         QStringList marks;
         for (qint64 id : f.alsoIds) {
             marks << "?";
             args << id;
         }
-        cond = QStringLiteral(" WHERE (%1) OR id IN (%2)").arg(where.join(" AND "), marks.join(","));
+        cond = QStringLiteral("(%1) OR id IN (%2)").arg(where.join(" AND "), marks.join(","));
     }
-    return {"SELECT rq, lb, xm, se, ze, jsr, bz, id FROM szfx" + cond + " ORDER BY id",
-            "SELECT CAST(COALESCE(SUM(se),0) AS BIGINT) AS s, CAST(COALESCE(SUM(ze),0) AS BIGINT) AS z FROM szfx" +
+    ListDescriptor d;
+    d.name = QStringLiteral("income and expense");
+    d.select = QStringLiteral("rq, lb, xm, se, ze, jsr, bz, id");
+    d.from = QStringLiteral("szfx");
+    d.where = cond;
+    d.args = args;
+    d.orderBy = QStringLiteral("id");
+    d.captionTable = QStringLiteral("szfx");
+    return {d.sql(),
+            "SELECT CAST(COALESCE(SUM(se),0) AS BIGINT) AS s, CAST(COALESCE(SUM(ze),0) AS BIGINT) AS z FROM szfx WHERE " +
                 cond,
-            args};
+            args, d};
 }
 
 Totals totals(const Db& db, const Filter& f)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Db.h"
+#include "core/RowSet.h"
 #include "core/Outcome.h"
 
 #include <QDate>
@@ -75,6 +76,7 @@ struct ListQuery
 {
     QString sql, totalSql;
     QVariantList args;
+    ListDescriptor list; // the same rows, for a grid that sorts them in SQL
 };
 ListQuery listQuery(const Filter& filter);
 

@@ -265,18 +265,25 @@ ListQuery listQuery(const MoneySide& side, const Filter& f)
             args << f.from.toString(Qt::ISODate) << f.to.toString(Qt::ISODate);
         }
     }
-    QString cond = " WHERE " + where.join(" AND ");
+    QString cond = where.join(" AND ");
     if (!f.alsoIds.isEmpty()) {
         QStringList marks;
         for (qint64 id : f.alsoIds) {
             marks << "?";
             args << id;
         }
-        cond = QStringLiteral(" WHERE (%1) OR id IN (%2)").arg(where.join(" AND "), marks.join(","));
+        cond = QStringLiteral("(%1) OR id IN (%2)").arg(where.join(" AND "), marks.join(","));
     }
-    return {QStringLiteral("SELECT rq, dh, %1, je, jsr, bz, shbj, id FROM %2").arg(side.partyField, side.table) +
-                cond + " ORDER BY id",
-            QStringLiteral("SELECT CAST(COALESCE(SUM(je),0) AS BIGINT) FROM %1").arg(side.table) + cond, args};
+    ListDescriptor d;
+    d.name = QStringLiteral("payments");
+    d.select = QStringLiteral("rq, dh, %1, je, jsr, bz, shbj, id").arg(side.partyField);
+    d.from = side.table;
+    d.where = cond;
+    d.args = args;
+    d.orderBy = QStringLiteral("id");
+    d.captionTable = side.table;
+    return {d.sql(), QStringLiteral("SELECT CAST(COALESCE(SUM(je),0) AS BIGINT) FROM %1 WHERE ").arg(side.table) + cond,
+            args, d};
 }
 
 Decimal4 total(const Db& db, const MoneySide& side, const Filter& f)

@@ -96,6 +96,7 @@ struct ListQuery
 {
     QString sql, totalSql;
     QVariantList args;
+    ListDescriptor list; // the same rows, for a grid that sorts them in SQL
 };
 ListQuery listQuery(const MoneySide& side, const Filter& filter);
 

@@ -51,7 +51,7 @@ void DebtList::applyFilter(const Debts::Filter& filter)
         m_ctx.prompt().warn(FinMsg::failed(QString::fromUtf8(e.what())), this);
     }
     const Debts::ListQuery lq = Debts::listQuery(m_side, m_filter);
-    if (!grid()->setQuery(m_ctx.db(), lq.sql, lq.args, m_side.docTable)) {
+    if (!grid()->setList(m_ctx.db(), lq.list)) {
         m_ctx.prompt().warn(FinMsg::failed(grid()->lastError()), this);
         return;
     }

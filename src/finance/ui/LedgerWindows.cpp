@@ -63,7 +63,7 @@ void LedgerList::relist()
 {
     const Ledger::ListQuery lq = Ledger::listQuery(m_filter);
     const int row = grid()->currentRow();
-    if (!grid()->setQuery(m_ctx.db(), lq.sql, lq.args, "szfx")) {
+    if (!grid()->setList(m_ctx.db(), lq.list)) {
         m_ctx.prompt().warn(FinMsg::failed(grid()->lastError()), this);
         return;
     }

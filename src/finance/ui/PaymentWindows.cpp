@@ -83,7 +83,7 @@ void PaymentList::relist()
 {
     const Payments::ListQuery lq = Payments::listQuery(m_side, m_filter);
     const int row = grid()->currentRow();
-    if (!grid()->setQuery(m_ctx.db(), lq.sql, lq.args, m_side.table)) {
+    if (!grid()->setList(m_ctx.db(), lq.list)) {
         m_ctx.prompt().warn(FinMsg::failed(grid()->lastError()), this);
         return;
     }
