@@ -3,8 +3,11 @@
 
 #include "admin/Backup.h"
 #include "admin/Clearing.h"
+#include "admin/HealthCheck.h"
 #include "admin/Import.h"
 #include "admin/OperatorAdmin.h"
+
+#include "core/Messages.h"
 
 #include <QFileInfo>
 
@@ -139,6 +142,32 @@ int runClear(CliContext& ctx)
     return r.ok ? 0 : ctx.refuse(r);
 }
 
+// Needs no operator and opens nothing itself: a damaged file may not open at all, and a timer
+// runs the check without a password.
+int runCheck(CliContext& ctx)
+{
+    if (!ctx.args.isEmpty())
+        return ctx.usage("check");
+    const HealthCheck::Verdict v = HealthCheck::check(ctx.dbPath);
+    switch (v.state) {
+    case HealthCheck::State::Sound:
+        ctx.out << "ok\n";
+        return 0;
+    case HealthCheck::State::Damaged:
+        return ctx.refuse(QStringLiteral("%1%2").arg(HealthCheck::Msg::Damaged, v.detail));
+    case HealthCheck::State::NotChecked:
+        break;
+    }
+    // Missing, not ours, unreachable or busy: the reason opening gives.
+    Db db;
+    const Db::OpenResult r = db.open(ctx.dbPath);
+    if (r == Db::OpenResult::Ok) // it was busy a moment ago
+        return ctx.refuse(CommonMsg::DatabaseBusy);
+    if (!db.lastDetail().isEmpty())
+        ctx.err << db.lastDetail().trimmed() << Qt::endl;
+    return ctx.refuse(Db::openRefusal(r));
+}
+
 using Needs = CliCommand::Needs;
 const bool registered =
     registerAddTable("yhsz", addOperator) &&
@@ -148,6 +177,7 @@ const bool registered =
     registerCliCommand({"backup", Needs::Operator, "backup [FILE]", runBackup}) &&
     registerCliCommand({"restore", Needs::Operator, "restore FILE", runRestore}) &&
     registerCliCommand({"compact", Needs::Operator, "compact", runCompact}) &&
+    registerCliCommand({"check", Needs::Nothing, "check", runCheck}) &&
     registerCliCommand({"clear", Needs::Operator, "clear base|purchase|sales|stock|finance...", runClear});
 
 } // namespace
