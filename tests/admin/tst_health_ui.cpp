@@ -106,6 +106,7 @@ private slots:
             QCOMPARE(p.prompt.texts(), QStringList{HealthCheck::Msg::DamagedNoCopy});
             QCOMPARE(p.prompt.shown().first().look, Prompt::Look::Fatal);
         } else {
+            QVERIFY2(!p.prompt.shown().isEmpty(), "no offer");
             QCOMPARE(p.prompt.shown().first().look, Prompt::Look::Ask);
             const QString offer = p.prompt.shown().first().text;
             QVERIFY2(offer.startsWith(HealthCheck::Msg::Damaged), qPrintable(offer));
