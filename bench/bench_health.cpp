@@ -6,6 +6,7 @@
 #include "BenchTiming.h"
 #include "TestDb.h"
 #include "admin/HealthCheck.h"
+#include "core/NameOrder.h"
 #include "core/Schema.h"
 
 #include <QCoreApplication>
@@ -78,12 +79,19 @@ void fill(Db& db, int ledgerRows)
     tx.commit();
 }
 
-// PRAGMA quick_check on a plain read-only connection, nothing else.
+int compareNames(void*, int n1, const void* s1, int n2, const void* s2)
+{
+    return NameOrder::compareUtf8(static_cast<const char*>(s1), n1, static_cast<const char*>(s2), n2);
+}
+
+// PRAGMA quick_check on a plain read-only connection (with the collation the schema names),
+// nothing else.
 double bareQuickCheck(const QString& path)
 {
     return median([&] {
         sqlite3* h = nullptr;
         sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_create_collation_v2(h, "hanzi", SQLITE_UTF8, nullptr, compareNames, nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &st, nullptr);
         const bool ok = sqlite3_step(st) == SQLITE_ROW &&

@@ -154,7 +154,7 @@ int runCheck(CliContext& ctx)
         ctx.out << "ok\n";
         return 0;
     case HealthCheck::State::Damaged:
-        return ctx.refuse(QStringLiteral("%1%2").arg(HealthCheck::Msg::Damaged, v.detail));
+        return ctx.refuse(HealthCheck::Msg::Damaged + u' ' + v.detail);
     case HealthCheck::State::NotChecked:
         break;
     }

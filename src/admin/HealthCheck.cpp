@@ -120,12 +120,14 @@ private:
     int m_rc = SQLITE_ERROR;
 };
 
-// Refusals that say nothing about the file's pages: someone else holds it, or we may not read it.
+// Refusals that say nothing about the file's pages: someone else holds it, we may not read it,
+// or it needs a write first (a journal left by a crash, which opening rolls back).
 bool notAboutThePages(int rc)
 {
     const int primary = rc & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_CANTOPEN ||
-           primary == SQLITE_PERM || primary == SQLITE_AUTH || primary == SQLITE_NOMEM;
+           primary == SQLITE_PERM || primary == SQLITE_AUTH || primary == SQLITE_NOMEM ||
+           primary == SQLITE_READONLY;
 }
 
 bool startsAsSqlite(const QString& path)

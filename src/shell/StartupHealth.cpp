@@ -24,7 +24,7 @@ QString offerText(const AutoBackup::Copy& copy, int lostDocuments, const QString
                    QStringLiteral("是否用%1的自动备份恢复？").arg(when) + lost + QStringLiteral("。");
     if (!kept.isEmpty())
         text += QStringLiteral("损坏的文件将保留为%1。").arg(QFileInfo(kept).fileName());
-    return text;
+    return text + QStringLiteral("选“否”则退出软件，不作任何改动。");
 }
 
 } // namespace

@@ -76,7 +76,7 @@ private slots:
             QCOMPARE(r.out, QString());
         }
         if (state == int(State::Damaged))
-            QCOMPARE(r.lastError, HealthCheck::Msg::Damaged + v.detail);
+            QCOMPARE(r.lastError, HealthCheck::Msg::Damaged + u' ' + v.detail);
         QCOMPARE(snapshot(dir.path()), before);
     }
 
@@ -85,8 +85,11 @@ private slots:
     void checksTheDatabaseOfThisRun()
     {
         TestDb t;
-        t.db().exec("INSERT INTO ghs (mc) VALUES ('东方建材')");
+        fill(t.db(), {"XSD1", "XSD3"});
         QCOMPARE(int(HealthCheck::check(t.path()).state), int(State::Sound));
+        const QString copy = makeCopy(QDir(t.dir()).filePath("自动备份"), QDateTime(QDate(2026, 12, 11), QTime(18, 30)),
+                                      {"XSD1", "XSD2"});
+        QCOMPARE(HealthCheck::documentsMissingFrom(t.path(), copy), 1);
         const Run r = cliCheck(t.path());
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, QString("ok"));
