@@ -9,6 +9,7 @@
 
 #include "core/Messages.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -21,7 +22,12 @@ int refuseWithReason(CliContext& ctx, const Outcome& r)
     return ctx.refuse(r);
 }
 
-QString homeOf(const CliContext& ctx) { return QFileInfo(ctx.dbPath).absolutePath(); }
+// Where the backup folder and the templates go: beside the database file; for a database on a
+// server, the folder the command runs in (a timer's unit or a cron line sets it).
+QString homeOf(const CliContext& ctx)
+{
+    return Db::isServerLocation(ctx.dbPath) ? QDir::currentPath() : QFileInfo(ctx.dbPath).absolutePath();
+}
 
 int addOperator(CliContext& ctx, const AddFields& fields)
 {
@@ -98,7 +104,7 @@ int runBackup(CliContext& ctx)
         return ctx.usage("backup [FILE]");
     const QString target = ctx.args.isEmpty() ? Backup::defaultPath(homeOf(ctx), ctx.clock->today())
                                               : ctx.args.first();
-    const Outcome r = Backup::writeBackup(ctx.db, target);
+    const Outcome r = Backup::writeBackup(ctx.db, target, homeOf(ctx));
     if (!r.ok)
         return refuseWithReason(ctx, r);
     ctx.out << r.detail << '\n';
@@ -109,7 +115,7 @@ int runRestore(CliContext& ctx)
 {
     if (ctx.args.size() != 1)
         return ctx.usage("restore FILE");
-    const Outcome r = Backup::restore(ctx.db, ctx.args.first(), *ctx.clock);
+    const Outcome r = Backup::restore(ctx.db, ctx.args.first(), *ctx.clock, homeOf(ctx));
     if (!r.ok)
         return refuseWithReason(ctx, r);
     ctx.out << r.detail << '\n'; // where the replaced data was kept
