@@ -154,7 +154,14 @@ int runCheck(CliContext& ctx)
 {
     if (!ctx.args.isEmpty())
         return ctx.usage("check");
-    const HealthCheck::Verdict v = HealthCheck::check(ctx.dbPath);
+    HealthCheck::Verdict v = HealthCheck::check(ctx.dbPath);
+    Db db;
+    // Busy a moment ago, or a journal left by a crash that a read-only check may not roll back:
+    // once opening has done its part, check again.
+    if (v.state == HealthCheck::State::NotChecked && db.open(ctx.dbPath) == Db::OpenResult::Ok) {
+        db.close();
+        v = HealthCheck::check(ctx.dbPath);
+    }
     switch (v.state) {
     case HealthCheck::State::Sound:
         ctx.out << "ok\n";
@@ -165,9 +172,8 @@ int runCheck(CliContext& ctx)
         break;
     }
     // Missing, not ours, unreachable or busy: the reason opening gives.
-    Db db;
     const Db::OpenResult r = db.open(ctx.dbPath);
-    if (r == Db::OpenResult::Ok) // it was busy a moment ago
+    if (r == Db::OpenResult::Ok)
         return ctx.refuse(CommonMsg::DatabaseBusy);
     if (!db.lastDetail().isEmpty())
         ctx.err << db.lastDetail().trimmed() << Qt::endl;
