@@ -3,8 +3,11 @@
 
 #include "admin/Backup.h"
 #include "admin/Clearing.h"
+#include "admin/HealthCheck.h"
 #include "admin/Import.h"
 #include "admin/OperatorAdmin.h"
+
+#include "core/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -145,6 +148,38 @@ int runClear(CliContext& ctx)
     return r.ok ? 0 : ctx.refuse(r);
 }
 
+// Needs no operator and opens nothing itself: a damaged file may not open at all, and a timer
+// runs the check without a password.
+int runCheck(CliContext& ctx)
+{
+    if (!ctx.args.isEmpty())
+        return ctx.usage("check");
+    HealthCheck::Verdict v = HealthCheck::check(ctx.dbPath);
+    Db db;
+    // Busy a moment ago, or a journal left by a crash that a read-only check may not roll back:
+    // once opening has done its part, check again.
+    if (v.state == HealthCheck::State::NotChecked && db.open(ctx.dbPath) == Db::OpenResult::Ok) {
+        db.close();
+        v = HealthCheck::check(ctx.dbPath);
+    }
+    switch (v.state) {
+    case HealthCheck::State::Sound:
+        ctx.out << "ok\n";
+        return 0;
+    case HealthCheck::State::Damaged:
+        return ctx.refuse(HealthCheck::Msg::Damaged + u' ' + v.detail);
+    case HealthCheck::State::NotChecked:
+        break;
+    }
+    // Missing, not ours, unreachable or busy: the reason opening gives.
+    const Db::OpenResult r = db.open(ctx.dbPath);
+    if (r == Db::OpenResult::Ok)
+        return ctx.refuse(CommonMsg::DatabaseBusy);
+    if (!db.lastDetail().isEmpty())
+        ctx.err << db.lastDetail().trimmed() << Qt::endl;
+    return ctx.refuse(Db::openRefusal(r));
+}
+
 using Needs = CliCommand::Needs;
 const bool registered =
     registerAddTable("yhsz", addOperator) &&
@@ -154,6 +189,7 @@ const bool registered =
     registerCliCommand({"backup", Needs::Operator, "backup [FILE]", runBackup}) &&
     registerCliCommand({"restore", Needs::Operator, "restore FILE", runRestore}) &&
     registerCliCommand({"compact", Needs::Operator, "compact", runCompact}) &&
+    registerCliCommand({"check", Needs::Nothing, "check", runCheck}) &&
     registerCliCommand({"clear", Needs::Operator, "clear base|purchase|sales|stock|finance...", runClear});
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "printing/Report.h"
 
 #include "shell/Branding.h"
+#include "shell/StartupHealth.h"
 #include "shell/TFdl1.h"
 #include "shell/TFmain1.h"
 #include "shell/TFqd1.h"
@@ -60,6 +61,11 @@ int run(AppContext& ctx, const Options& options)
     if (!where.error.isEmpty()) {
         splash.reset();
         ctx.prompt().fatal(CommonMsg::SettingsInvalid + where.error);
+        return 1;
+    }
+    // Damage is found before the file is opened: opening writes (upgrades, indexes).
+    if (!StartupHealth::passes(ctx, where.location, [&splash] { splash->hide(); })) {
+        splash.reset();
         return 1;
     }
     if (const Db::OpenResult opened = ctx.db().open(where.location); opened != Db::OpenResult::Ok) {
