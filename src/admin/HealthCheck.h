@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/AutoBackup.h"
+#include "core/FileCheck.h"
 #include "core/Outcome.h"
 
 #include <QDateTime>
@@ -19,17 +20,8 @@ inline const QString InUse =
     QStringLiteral("数据库文件正被另一个运行中的本软件使用，请先退出它再恢复！");
 } // namespace Msg
 
-enum class State {
-    Sound,      // nothing wrong found
-    Damaged,    // ours, but damaged
-    NotChecked, // missing, another program's, unreachable or busy: opening it says why
-};
-
-struct Verdict
-{
-    State state = State::NotChecked;
-    QString detail; // for Damaged: what the engine found, one line
-};
+using State = FileCheck::State;
+using Verdict = FileCheck::Verdict;
 
 // Checks the database at `location` without changing it. The file: PRAGMA quick_check on a
 // read-only connection (every page of every table and index walked, no cross-check of an index
