@@ -7,7 +7,6 @@
 #include "admin/Import.h"
 #include "admin/OperatorAdmin.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -21,7 +20,12 @@ int refuseWithReason(CliContext& ctx, const Outcome& r)
     return ctx.refuse(r);
 }
 
-QString homeOf(const CliContext& ctx) { return QFileInfo(ctx.dbPath).absolutePath(); }
+// Where the backup folder and the templates go: beside the database file; for a database on a
+// server, the folder the command runs in (a timer's unit or a cron line sets it).
+QString homeOf(const CliContext& ctx)
+{
+    return Db::isServerLocation(ctx.dbPath) ? QDir::currentPath() : QFileInfo(ctx.dbPath).absolutePath();
+}
 
 int addOperator(CliContext& ctx, const AddFields& fields)
 {
@@ -93,14 +97,14 @@ int runImport(CliContext& ctx)
 }
 
 // backup --auto [FOLDER]: the automatic backup for a timer. The settings ([autobackup] of
-// 汇栈.ini) are read beside the database file, or beside this program for a server; FOLDER
-// overrides the settings' folder. Always writes a copy (the timer decides how often).
+// 汇栈.ini) are read where the backups live (homeOf: beside the database file, or for a server
+// the folder the command runs in); FOLDER overrides the settings' folder. Always writes a copy
+// (the timer decides how often).
 int runAutoBackup(CliContext& ctx)
 {
     if (ctx.args.size() > 1)
         return ctx.usage("backup --auto [FOLDER]");
-    const QString dir = Db::isServerLocation(ctx.dbPath) ? QCoreApplication::applicationDirPath() : homeOf(ctx);
-    AutoBackup::Settings settings = AutoBackup::read(dir);
+    AutoBackup::Settings settings = AutoBackup::read(homeOf(ctx));
     if (!ctx.args.isEmpty()) {
         settings.folder = QDir::cleanPath(QDir::current().absoluteFilePath(ctx.args.first()));
         settings.ownFolder = true;
@@ -126,7 +130,7 @@ int runBackup(CliContext& ctx)
         return ctx.usage("backup [FILE]");
     const QString target = ctx.args.isEmpty() ? Backup::defaultPath(homeOf(ctx), ctx.clock->today())
                                               : ctx.args.first();
-    const Outcome r = Backup::writeBackup(ctx.db, target);
+    const Outcome r = Backup::writeBackup(ctx.db, target, homeOf(ctx));
     if (!r.ok)
         return refuseWithReason(ctx, r);
     ctx.out << r.detail << '\n';
@@ -137,7 +141,7 @@ int runRestore(CliContext& ctx)
 {
     if (ctx.args.size() != 1)
         return ctx.usage("restore FILE");
-    const Outcome r = Backup::restore(ctx.db, ctx.args.first(), *ctx.clock);
+    const Outcome r = Backup::restore(ctx.db, ctx.args.first(), *ctx.clock, homeOf(ctx));
     if (!r.ok)
         return refuseWithReason(ctx, r);
     ctx.out << r.detail << '\n'; // where the replaced data was kept

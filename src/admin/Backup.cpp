@@ -1,5 +1,6 @@
 #include "admin/Backup.h"
 
+#include "core/DbCopy.h"
 #include "core/Schema.h"
 
 #include <QAtomicInt>
@@ -64,6 +65,14 @@ Outcome failed(const QString& message, const QString& why)
     return r;
 }
 
+// A connection of its own to the database `db` works on.
+void openSecond(const Db& db, Db& side)
+{
+    const Db::OpenResult r = side.open(db.location());
+    if (r != Db::OpenResult::Ok)
+        throw DbError(Db::openRefusal(r).toStdString(), r == Db::OpenResult::Busy ? DbError::Busy : DbError::Failed);
+}
+
 // The embedded file: a snapshot is VACUUM INTO on a connection of its own (the program's own
 // connection may hold unfinished reads of the lists, which VACUUM refuses to run beside);
 // restore copies the checked file's rows into the live file in one write transaction, so every
@@ -72,7 +81,7 @@ Outcome failed(const QString& message, const QString& why)
 class FileStore final : public Store
 {
 public:
-    explicit FileStore(Db& db) : m_db(db) {}
+    FileStore(Db& db, QString home) : m_db(db), m_home(std::move(home)) {}
 
     void snapshotTo(const QString& fresh) override
     {
@@ -121,18 +130,66 @@ public:
                 live + QStringLiteral("-journal")};
     }
 
-    QString homeDir() const override { return QFileInfo(m_db.path()).absolutePath(); }
+    QString homeDir() const override { return m_home.isEmpty() ? QFileInfo(m_db.path()).absolutePath() : m_home; }
 
 private:
-    void openSide(Db& side) const
-    {
-        const Db::OpenResult r = side.open(m_db.path());
-        if (r != Db::OpenResult::Ok)
-            throw DbError(Db::openRefusal(r).toStdString(),
-                          r == Db::OpenResult::Busy ? DbError::Busy : DbError::Failed);
-    }
+    void openSide(Db& side) const { openSecond(m_db, side); }
 
     Db& m_db;
+    QString m_home;
+};
+
+// The server: a snapshot is the copy to a new shop file inside one repeatable-read transaction
+// of the server; restore replaces every table's rows from the checked file in one transaction
+// that first locks the tables against writers (readers go on and see the old data until the
+// commit); compaction is the server's VACUUM, which runs beside the other tills.
+class ServerStore final : public Store
+{
+public:
+    ServerStore(Db& db, QString home) : m_db(db), m_home(std::move(home)) {}
+
+    void snapshotTo(const QString& fresh) override
+    {
+        const Outcome r = DbCopy::copy(m_db.location(), fresh);
+        if (!r.ok)
+            throw DbError(r.message.toStdString());
+    }
+
+    void replaceFrom(const QString& checkedFile) override
+    {
+        Db file;
+        if (const Db::OpenResult r = file.open(checkedFile); r != Db::OpenResult::Ok)
+            throw DbError(Db::openRefusal(r).toStdString());
+        Db side;
+        openSecond(m_db, side);
+        QStringList names;
+        for (const Schema::Table& t : Schema::tables())
+            names << t.name;
+        WriteTransaction tx(side);
+        side.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(names.join(QStringLiteral(", "))));
+        for (const QString& name : names)
+            side.exec(QStringLiteral("DELETE FROM %1").arg(name));
+        DbCopy::copyRows(file, side);
+        tx.commit();
+    }
+
+    void compact() override
+    {
+        Db side;
+        openSecond(m_db, side);
+        side.exec(QStringLiteral("VACUUM (ANALYZE)"));
+    }
+
+    QStringList protectedPaths() const override { return {}; }
+
+    QString homeDir() const override
+    {
+        return m_home.isEmpty() ? QCoreApplication::applicationDirPath() : m_home;
+    }
+
+private:
+    Db& m_db;
+    QString m_home;
 };
 
 QString firstLine(const std::exception& e)
@@ -156,7 +213,17 @@ QString withBakSuffix(const QString& chosen)
     return chosen.contains(QLatin1String(".bak")) ? chosen : chosen + QStringLiteral(".bak");
 }
 
-std::unique_ptr<Store> storeOf(Db& db) { return std::make_unique<FileStore>(db); }
+std::unique_ptr<Store> storeOf(Db& db, const QString& home)
+{
+    if (db.dialect() == Db::Dialect::PostgreSQL)
+        return std::make_unique<ServerStore>(db, home);
+    return std::make_unique<FileStore>(db, home);
+}
+
+QString homeDir(const Db& db, const QString& programDir)
+{
+    return db.dialect() == Db::Dialect::PostgreSQL ? programDir : QFileInfo(db.path()).absolutePath();
+}
 
 Outcome checkShopFile(const QString& path)
 {
@@ -197,12 +264,12 @@ Outcome checkShopFile(const QString& path)
     return Outcome::done(path);
 }
 
-Outcome writeBackup(Db& db, const QString& target)
+Outcome writeBackup(Db& db, const QString& target, const QString& home)
 {
     const QString trimmed = target.trimmed();
     if (trimmed.isEmpty())
         return Outcome::refused(Msg::PathEmpty);
-    const std::unique_ptr<Store> store = storeOf(db);
+    const std::unique_ptr<Store> store = storeOf(db, home);
     const QFileInfo fi(trimmed);
     const QString dir = fi.absolutePath();
     // The default folder is made when missing; a folder the operator typed must exist.
@@ -235,12 +302,12 @@ Outcome writeBackup(Db& db, const QString& target)
     return Outcome::done(fi.absoluteFilePath());
 }
 
-Outcome restore(Db& db, const QString& source, const Clock& clock)
+Outcome restore(Db& db, const QString& source, const Clock& clock, const QString& home)
 {
     const QString trimmed = source.trimmed();
     if (trimmed.isEmpty())
         return Outcome::refused(Msg::PathEmpty);
-    const std::unique_ptr<Store> store = storeOf(db);
+    const std::unique_ptr<Store> store = storeOf(db, home);
     if (store->protectedPaths().contains(resolved(QFileInfo(trimmed).absoluteFilePath())))
         return failed(Msg::RestoreFailed, QStringLiteral("不能用数据库文件本身恢复"));
     if (!Db::isOurDatabase(trimmed)) {
@@ -250,7 +317,10 @@ Outcome restore(Db& db, const QString& source, const Clock& clock)
     }
     // The file is read once, into a copy beside the database, and only that copy is checked and
     // used: a file changed meanwhile cannot slip past the check.
-    const QString copy = scratchBeside(db.path(), "restore");
+    const QString copy = scratchBeside(db.dialect() == Db::Dialect::PostgreSQL
+                                           ? QDir(QDir::tempPath()).filePath(QStringLiteral("restore"))
+                                           : db.path(),
+                                       "restore");
     if (!QFile::copy(trimmed, copy))
         return failed(Msg::RestoreFailed, QStringLiteral("无法读取文件：%1").arg(trimmed));
     Outcome checked = checkShopFile(copy);
@@ -271,7 +341,7 @@ Outcome restore(Db& db, const QString& source, const Clock& clock)
     const QString kept = QDir(folder(store->homeDir()))
                              .filePath(QStringLiteral("ZRQ%1恢复前.bak")
                                            .arg(clock.now().toString(QStringLiteral("yyyyMMdd-hhmmss"))));
-    if (const Outcome k = writeBackup(db, kept); !k.ok) {
+    if (const Outcome k = writeBackup(db, kept, store->homeDir()); !k.ok) {
         removeWithJournals(copy);
         return failed(Msg::RestoreFailed, QStringLiteral("无法保留当前数据：%1").arg(k.detail));
     }
@@ -283,7 +353,7 @@ Outcome restore(Db& db, const QString& source, const Clock& clock)
     }
     removeWithJournals(copy);
     // A fresh connection: nothing read before the restore lingers in it.
-    const QString path = db.path();
+    const QString path = db.location();
     db.close();
     if (const Db::OpenResult r = db.open(path); r != Db::OpenResult::Ok && result.ok)
         result = failed(Msg::RestoreFailed, Db::openRefusal(r));
@@ -293,7 +363,7 @@ Outcome restore(Db& db, const QString& source, const Clock& clock)
 Outcome compact(Db& db)
 {
     const std::unique_ptr<Store> store = storeOf(db);
-    const QString path = db.path();
+    const QString path = db.location();
     // The program's own unfinished reads would keep the old pages in use.
     db.close();
     Outcome result = Outcome::done();

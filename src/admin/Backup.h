@@ -26,6 +26,9 @@ inline const QString CompactDone = QStringLiteral("数据库压缩成功！");
 inline const QString CompactFailed = QStringLiteral("数据库压缩失败！");
 } // namespace Msg
 
+// The folder that holds the folder of backups: the database file's own folder, or for a
+// database on a server the program's folder (`programDir`).
+QString homeDir(const Db& db, const QString& programDir);
 // The folder backups go to by default: "数据备份库" in `dir` (the program's directory).
 QString folder(const QString& dir);
 // "ZRQ" + yyyyMMdd: the suggested name of the day's backup, without its suffix.
@@ -45,14 +48,15 @@ Outcome checkShopFile(const QString& path);
 // (the copy is made beside it and renamed over it at the end). The default backup folder is
 // created when missing. Refuses the database's own file and its journal files. On success the
 // detail is the target; on failure the message is Msg::BackupFailed and the detail says why.
-Outcome writeBackup(Db& db, const QString& target);
+// `home`: see homeDir (empty: the database's folder, or the program's folder for a server).
+Outcome writeBackup(Db& db, const QString& target, const QString& home = {});
 
 // Replaces the shop's data by the data of the backup file `source` after checking it
 // (checkShopFile) and keeping the current data as a backup in the backup folder beside the
 // database. Nothing changes when the check or the keeping fails. The connection is reopened,
 // so every list shows the restored data when it next queries. On success the detail is the
 // path of the kept file.
-Outcome restore(Db& db, const QString& source, const Clock& clock);
+Outcome restore(Db& db, const QString& source, const Clock& clock, const QString& home = {});
 
 // Rewrites the database compacted, in one step that either lands whole or not at all.
 Outcome compact(Db& db);
@@ -74,6 +78,6 @@ public:
     // The folder beside the store that holds its backups.
     virtual QString homeDir() const = 0;
 };
-std::unique_ptr<Store> storeOf(Db& db);
+std::unique_ptr<Store> storeOf(Db& db, const QString& home = {});
 
 } // namespace Backup

@@ -225,6 +225,7 @@ bool Db::connect(const QString& absolutePath)
         return false;
     }
     m_path = absolutePath;
+    m_location = absolutePath;
     m_dialect = Dialect::SQLite;
     m_owner = QStringLiteral("%1:%2:%3")
                   .arg(QHostInfo::localHostName())
@@ -268,6 +269,7 @@ bool Db::connectServer(const QString& location)
     QUrl shown(location);
     shown.setPassword(QString());
     m_path = shown.toString();
+    m_location = location;
     try {
         // A lock another till holds is waited for as long as a busy file would be.
         exec(QStringLiteral("SET lock_timeout = %1").arg(BusyTimeoutMs));

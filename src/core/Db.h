@@ -75,6 +75,9 @@ public:
     bool isOpen() const;
     // The file path, or the server URL without its password.
     QString path() const { return m_path; }
+    // The location as open() took it, password included: for the data layer's own second
+    // connections to the same database (a backup's snapshot, a reopen). Never shown or logged.
+    QString location() const { return m_location; }
     static bool isServerLocation(const QString& location);
     // For the data layer (schema, records, copy): which SQL the connection speaks.
     Dialect dialect() const { return m_dialect; }
@@ -132,6 +135,7 @@ private:
     void begin(); // BEGIN IMMEDIATE, waiting for a busy database
     QString m_name;
     QString m_path;
+    QString m_location;
     QString m_detail;
     QString m_owner;
     Dialect m_dialect = Dialect::SQLite;

@@ -45,12 +45,22 @@ void copyTable(const Db& source, Db& target, const Schema::Table& t,
     if (progress)
         progress(QStringLiteral("%1: %2 行").arg(t.name).arg(rows));
     // The server's counters go on after the copied ids (the file's AUTOINCREMENT does so itself).
+    // A counter never goes back: setval is not undone with the transaction, and a rolled-back
+    // copy must not leave the counter behind ids that remain in the table.
     if (t.hasId() && target.dialect() == Db::Dialect::PostgreSQL)
-        target.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), COALESCE(max(id), 0) + 1, false) FROM %1")
+        target.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), "
+                                   "GREATEST(COALESCE(max(id), 0) + 1, nextval(pg_get_serial_sequence('%1', 'id'))), false) "
+                                   "FROM %1")
                         .arg(t.name));
 }
 
 } // namespace
+
+void copyRows(const Db& source, Db& target, const std::function<void(const QString&)>& progress)
+{
+    for (const Schema::Table& t : Schema::tables())
+        copyTable(source, target, t, progress);
+}
 
 Outcome copy(const QString& from, const QString& to, const std::function<void(const QString&)>& progress)
 {
@@ -69,10 +79,7 @@ Outcome copy(const QString& from, const QString& to, const std::function<void(co
     }
     Db target;
     QString error;
-    const bool ok = target.create(to, &error, [&](Db& db) {
-        for (const Schema::Table& t : Schema::tables())
-            copyTable(source, db, t, progress);
-    });
+    const bool ok = target.create(to, &error, [&](Db& db) { copyRows(source, db, progress); });
     source.exec(QStringLiteral("ROLLBACK"));
     if (!ok)
         return Outcome::refused(error.startsWith(CommonMsg::ServerNotEmpty) ? CommonMsg::ServerNotEmpty

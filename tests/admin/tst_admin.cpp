@@ -241,10 +241,13 @@ private slots:
     {
         TestDb t;
         fillEveryTable(t.db());
-        // Another copy holds the write lock: the group waits, then fails whole.
+        // Another copy holds the write lock (on the server: a row of the group): the group
+        // waits, then fails whole.
         Db other;
         QCOMPARE(other.open(t.path()), Db::OpenResult::Ok);
         WriteTransaction lock(other);
+        if (t.onServer())
+            other.lockRows("cgglz", {scalar(other, "SELECT MAX(id) FROM cgglz").toLongLong()});
         QElapsedTimer timer;
         timer.start();
         const Outcome r = Clearing::clear(t.db(), {Clearing::Group::Purchase});
@@ -282,13 +285,13 @@ private slots:
         till.exec("INSERT INTO xsglz (dh, hjje, shbj) VALUES ('XS1', 100, '已审核')");
         till.exec("INSERT INTO xsglc (dh, txm, sl) VALUES ('XS1', 'A', 10000)");
         const QString during = QDir(t.dir()).filePath("during.bak");
-        const Outcome r = Backup::writeBackup(t.db(), during);
+        const Outcome r = Backup::writeBackup(t.db(), during, t.dir());
         QVERIFY2(r.ok, qPrintable(r.detail));
         till.exec("INSERT INTO xsfx (dh, txm, sl) VALUES ('XS1', 'A', 10000)");
         sale->commit();
         sale.reset();
         const QString after = QDir(t.dir()).filePath("after.bak");
-        QVERIFY(Backup::writeBackup(t.db(), after).ok);
+        QVERIFY(Backup::writeBackup(t.db(), after, t.dir()).ok);
         // Each backup opens in the program and holds all of the sale or none of it.
         for (const auto& [file, rows] : {std::pair{during, 0}, std::pair{after, 1}}) {
             QVERIFY(Backup::checkShopFile(file).ok);
@@ -299,7 +302,7 @@ private slots:
             QCOMPARE(count(copy, "xsfx"), rows);
         }
         // Restoring the earlier one takes the sale back out, whole.
-        QVERIFY(Backup::restore(t.db(), during, FixedClock()).ok);
+        QVERIFY(Backup::restore(t.db(), during, FixedClock(), t.dir()).ok);
         QCOMPARE(count(t.db(), "xsglz") + count(t.db(), "xsglc") + count(t.db(), "xsfx"), 0);
         QCOMPARE(count(till, "xsglz"), 0); // the other copy sees it too
     }
@@ -311,9 +314,9 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder));
         // The default folder is made; a second backup of the day replaces the first.
         const QString daily = Backup::defaultPath(t.dir(), QDate(2026, 12, 12));
-        QVERIFY(Backup::writeBackup(t.db(), daily).ok);
+        QVERIFY(Backup::writeBackup(t.db(), daily, t.dir()).ok);
         addSupplier(t.db(), "第二次");
-        const Outcome again = Backup::writeBackup(t.db(), daily);
+        const Outcome again = Backup::writeBackup(t.db(), daily, t.dir());
         QCOMPARE(again.detail, daily);
         Db copy;
         QCOMPARE(copy.open(daily), Db::OpenResult::Ok);
@@ -321,10 +324,12 @@ private slots:
         copy.close();
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"ZRQ20261212.bak"}); // no scratch left
         // Refused: an empty box, a folder that does not exist, the database and its journals.
-        QCOMPARE(Backup::writeBackup(t.db(), "  ").message, Backup::Msg::PathEmpty);
-        for (const QString& bad : {QDir(t.dir()).filePath("无此目录/x.bak"), t.path(), t.path() + "-wal",
-                                   QDir(t.dir()).filePath("./ZRQData1.mdb-shm"), t.dir()}) {
-            const Outcome r = Backup::writeBackup(t.db(), bad);
+        QCOMPARE(Backup::writeBackup(t.db(), "  ", t.dir()).message, Backup::Msg::PathEmpty);
+        QStringList bads{QDir(t.dir()).filePath("无此目录/x.bak"), t.path(), t.path() + "-wal", t.dir()};
+        if (!t.onServer()) // the file's own journal, by another spelling
+            bads << QDir(t.dir()).filePath("./ZRQData1.mdb-shm");
+        for (const QString& bad : bads) {
+            const Outcome r = Backup::writeBackup(t.db(), bad, t.dir());
             QVERIFY2(!r.ok, qPrintable(bad));
             QCOMPARE(r.message, Backup::Msg::BackupFailed);
         }
@@ -358,7 +363,7 @@ private slots:
         }
         const QString bad = QDir(t.dir()).filePath("bad.bak");
         const QString good = QDir(t.dir()).filePath("good.bak");
-        QVERIFY(Backup::writeBackup(t.db(), good).ok);
+        QVERIFY(Backup::writeBackup(t.db(), good, t.dir()).ok);
         if (kind == "text") {
             QFile f(bad);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -399,7 +404,7 @@ private slots:
         }
         const QString source = kind == "self" ? t.path() : kind == "missing" ? QDir(t.dir()).filePath("无.bak") : bad;
         const QByteArray before = QFile::exists(source) ? [&] { QFile f(source); f.open(QIODevice::ReadOnly); return f.readAll(); }() : QByteArray();
-        const Outcome r = Backup::restore(t.db(), source, FixedClock());
+        const Outcome r = Backup::restore(t.db(), source, FixedClock(), t.dir());
         QVERIFY(!r.ok);
         QCOMPARE(r.message, Backup::Msg::RestoreFailed);
         QVERIFY(!r.detail.isEmpty());
@@ -420,14 +425,14 @@ private slots:
         TestDb t;
         addSupplier(t.db(), "备份时");
         const QString backup = QDir(t.dir()).filePath("shop.bak");
-        QVERIFY(Backup::writeBackup(t.db(), backup).ok);
+        QVERIFY(Backup::writeBackup(t.db(), backup, t.dir()).ok);
         addSupplier(t.db(), "备份后");
         QVERIFY(ShopInfo::save(t.db(), QStringList(10, "改过")).ok);
         // A list that was reading when the restore began.
         Query open(t.db(), "SELECT mc FROM ghs");
         open.exec();
         QVERIFY(open.next());
-        const Outcome r = Backup::restore(t.db(), backup, FixedClock(QDateTime(QDate(2026, 12, 12), QTime(9, 30, 5))));
+        const Outcome r = Backup::restore(t.db(), backup, FixedClock(QDateTime(QDate(2026, 12, 12), QTime(9, 30, 5))), t.dir());
         QVERIFY2(r.ok, qPrintable(r.detail));
         QCOMPARE(r.detail, QDir(Backup::folder(t.dir())).filePath("ZRQ20261212-093005恢复前.bak"));
         QVERIFY(t.db().isOpen());
@@ -443,6 +448,32 @@ private slots:
         QCOMPARE(ShopInfo::read(kept).first(), QString("改过"));
     }
 
+    void failedServerRestoreChangesNothing()
+    {
+        TestDb t;
+        if (!t.onServer())
+            QSKIP("the server's counters: this case runs in the _pg entry");
+        addSupplier(t.db(), "备份时");
+        const QString backup = QDir(t.dir()).filePath("shop.bak");
+        QVERIFY(Backup::writeBackup(t.db(), backup, t.dir()).ok);
+        {
+            Db file;
+            QCOMPARE(file.open(backup), Db::OpenResult::Ok);
+            file.exec("INSERT INTO rklx (lx) VALUES ('坏')");
+        }
+        for (int i = 0; i < 5; ++i)
+            addSupplier(t.db(), QString("备份后%1").arg(i));
+        // A row the server refuses fails the restore after the suppliers were already copied.
+        t.db().exec("ALTER TABLE rklx ADD CONSTRAINT no_bad CHECK (lx <> '坏')");
+        const Outcome r = Backup::restore(t.db(), backup, FixedClock(), t.dir());
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, Backup::Msg::RestoreFailed);
+        QCOMPARE(suppliers(t.db()).size(), 6);
+        // The counter did not go back with the undone copy: new rows still get new ids.
+        addSupplier(t.db(), "之后");
+        QCOMPARE(suppliers(t.db()).size(), 7);
+    }
+
     void compactionShrinksAndKeepsEverything()
     {
         TestDb t;
@@ -452,19 +483,28 @@ private slots:
                 addSupplier(t.db(), QString("厂商%1").arg(i).repeated(20));
             tx.commit();
         }
-        t.db().exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        if (!t.onServer())
+            t.db().exec("PRAGMA wal_checkpoint(TRUNCATE)");
         t.db().exec("DELETE FROM ghs WHERE id > 10");
-        t.db().exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        if (!t.onServer())
+            t.db().exec("PRAGMA wal_checkpoint(TRUNCATE)");
         const qint64 before = QFileInfo(t.path()).size();
         Query open(t.db(), "SELECT mc FROM ghs"); // a list reading meanwhile
         open.exec();
         QVERIFY(open.next());
         const Outcome r = Backup::compact(t.db());
         QVERIFY2(r.ok, qPrintable(r.detail));
-        QVERIFY2(QFileInfo(t.path()).size() < before / 2,
-                 qPrintable(QString("%1 -> %2").arg(before).arg(QFileInfo(t.path()).size())));
         QCOMPARE(count(t.db(), "ghs"), 10);
         QCOMPARE(Db().open(t.path()), Db::OpenResult::Ok);
+        if (t.onServer()) {
+            // The server's own vacuum ran over the shop's tables and took the deleted rows' space.
+            QCOMPARE(count(t.db(), "pg_stat_user_tables",
+                           "relname = 'ghs' AND last_vacuum IS NOT NULL AND n_dead_tup = 0"),
+                     1);
+            return;
+        }
+        QVERIFY2(QFileInfo(t.path()).size() < before / 2,
+                 qPrintable(QString("%1 -> %2").arg(before).arg(QFileInfo(t.path()).size())));
         QVERIFY(Backup::checkShopFile(t.path()).ok);
     }
 

@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(count(t.db(), "ghs"), 1); // this process sees the restored data on its next query
         QCOMPARE(cli(t, {"compact"}).code, 0);
         QCOMPARE(count(t.db(), "ghs"), 1);
-        r = cli(t, {"backup", t.path()});
+        r = cli(t, {"backup", t.onServer() ? QDir(t.dir()).filePath("无此目录/x.bak") : t.path()});
         QCOMPARE(r.code, 1);
         QCOMPARE(r.lastError, QString("数据库备份失败！"));
     }

@@ -382,11 +382,9 @@ private slots:
         QFETCH(QString, lastError);
         QFETCH(QStringList, left);
         TestDb t;
-        if (t.onServer() && !ini.isEmpty())
-            QSKIP("a server's settings are those beside huizhan-cli");
-        // Beside the database file; for a server the folder is always given (beside huizhan-cli
-        // is the build's folder).
-        const QString home = QFileInfo(t.onServer() ? t.dir() + "/x" : t.path()).absolutePath();
+        // Beside the database file; for a server the folder the command runs in (the kit runs
+        // it in the test's folder).
+        const QString home = t.dir();
         if (!ini.isEmpty()) {
             QFile f(QDir(home).filePath("汇栈.ini"));
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -401,7 +399,7 @@ private slots:
         const QString folder = folderGiven ? QDir(t.dir()).filePath("given") : defaultFolder;
         if (folderGiven)
             QVERIFY(QDir().mkpath(folder));
-        const QStringList given = folderGiven || t.onServer() ? QStringList{folder} : QStringList{};
+        const QStringList given = folderGiven ? QStringList{folder} : QStringList{};
 
         const Run r = cli(t, QStringList{"backup", "--auto"} + given);
         QCOMPARE(r.code, exitCode);

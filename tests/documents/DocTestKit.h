@@ -106,6 +106,7 @@ inline Run cli(const TestDb& t, const QStringList& args, const QByteArray& input
                const QString& user = QStringLiteral("系统管理员"))
 {
     QProcess p;
+    p.setWorkingDirectory(t.dir()); // a server's backups go to the folder the command runs in
     p.start(qEnvironmentVariable("HUIZHAN_CLI"),
             QStringList{"--db", t.path(), "--user", user, "--password", "888", "--today", "2026-12-12"} + args);
     if (!input.isNull()) {

@@ -60,7 +60,7 @@ QLineEdit* pathDialog(QDialog* d, const QString& label, const QString& run, cons
     return path;
 }
 
-QString home(const AppContext& ctx) { return QFileInfo(ctx.db().path()).absolutePath(); }
+QString home(const AppContext& ctx) { return Backup::homeDir(ctx.db(), ctx.programDir()); }
 
 } // namespace
 
@@ -98,7 +98,7 @@ void TFbeifen1::backup()
         browse();
         return;
     }
-    const Outcome r = Backup::writeBackup(m_ctx.db(), QDir::fromNativeSeparators(m_path->text().trimmed()));
+    const Outcome r = Backup::writeBackup(m_ctx.db(), QDir::fromNativeSeparators(m_path->text().trimmed()), home(m_ctx));
     if (!r.ok && !r.detail.isEmpty())
         qWarning("backup failed: %s", qPrintable(r.detail));
     m_ctx.prompt().info(r.ok ? Backup::Msg::BackupDone : r.message, this);
@@ -141,7 +141,8 @@ void TFhuifu1::restore()
     }
     if (!m_ctx.prompt().ask(Backup::Msg::RestoreQuestion, Prompt::Buttons::OkCancel, this))
         return;
-    const Outcome r = Backup::restore(m_ctx.db(), QDir::fromNativeSeparators(m_path->text().trimmed()), m_ctx.clock());
+    const Outcome r = Backup::restore(m_ctx.db(), QDir::fromNativeSeparators(m_path->text().trimmed()), m_ctx.clock(),
+                                      home(m_ctx));
     if (!r.ok) {
         if (!r.detail.isEmpty())
             qWarning("restore refused: %s", qPrintable(r.detail));
