@@ -2,7 +2,7 @@
 //  - the program started to its login window, with the day's copy due and without one due
 //    (the copy begins after the login, so both should match), against the quick check a health
 //    check at start runs over the same file;
-//  - after the login, the main window's event loop while the copy runs: the longest a 10 ms
+//  - after the login, the main window's event loop while the copy runs: the longest a 5 ms
 //    timer waited, against the same window with no copy running;
 //  - one automatic backup (copy, check, naming, rotation) against the bare VACUUM INTO.
 // Offscreen: build/bin/bench_autobackup_ui [rows]
@@ -78,7 +78,7 @@ struct StartFigures
 {
     double toLogin = 0;    // start to the login window on screen
     double toMain = 0;     // login accepted to the main window on screen
-    double longestGap = 0; // longest wait of a 10 ms timer in the main window's first seconds
+    double longestGap = 0; // longest wait of a 5 ms timer in the main window's first seconds
     double copyMs = 0;     // the copy after the login, start to end (0: none ran)
 };
 
@@ -99,7 +99,7 @@ StartFigures startOnce(const QString& dir, bool copyDue, int watchMs)
     bool loggedIn = false;
     bool leaving = false;
     QTimer tick;
-    tick.setInterval(10);
+    tick.setInterval(5);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         if (gap.isValid())
             f.longestGap = std::max(f.longestGap, gap.nsecsElapsed() / 1e6);
@@ -107,7 +107,10 @@ StartFigures startOnce(const QString& dir, bool copyDue, int watchMs)
         if (!loggedIn) {
             if (!visibleTopLevel<TFdl1>())
                 return;
-            f.toLogin = since.nsecsElapsed() / 1e6;
+            if (f.toLogin == 0)
+                f.toLogin = since.nsecsElapsed() / 1e6;
+            if (!QApplication::focusWidget())
+                return;
             loggedIn = true;
             gap.invalidate();
             auto* names = qobject_cast<QComboBox*>(QApplication::focusWidget());
@@ -193,7 +196,7 @@ int main(int argc, char** argv)
     std::printf("after the login:\n");
     std::printf("  login to main window:  copy due %8.1f ms   none due %8.1f ms\n", med(due, &StartFigures::toMain),
                 med(none, &StartFigures::toMain));
-    std::printf("  longest 10 ms timer wait:  while the copy runs %8.1f ms   no copy %8.1f ms\n",
+    std::printf("  longest 5 ms timer wait:  while the copy runs %8.1f ms   no copy %8.1f ms\n",
                 med(due, &StartFigures::longestGap), med(none, &StartFigures::longestGap));
     std::printf("  the copy in the background (start to end): %8.1f ms\n", med(due, &StartFigures::copyMs));
 
@@ -223,7 +226,7 @@ int main(int argc, char** argv)
     const double check = median([&] { AutoBackup::verify(written); }, {}, 3);
     std::printf("one automatic backup (median of 3):\n");
     std::printf("  AutoBackup::run %8.1f ms   bare VACUUM INTO %8.1f ms   ratio %.2f\n", run, vacuum, run / vacuum);
-    std::printf("    of which Backup::writeBackup %8.1f ms (%.2f), integrity check %8.1f ms (%.2f)\n", write,
+    std::printf("    the manual backup (Backup::writeBackup) %8.1f ms (%.2f); integrity check of a copy %8.1f ms (%.2f)\n", write,
                 write / vacuum, check, check / vacuum);
     return 0;
 }
