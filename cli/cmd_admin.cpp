@@ -1,6 +1,7 @@
 #include "Cli.h"
 #include "cmd_masterdata.h"
 
+#include "admin/AutoBackup.h"
 #include "admin/Backup.h"
 #include "admin/Clearing.h"
 #include "admin/HealthCheck.h"
@@ -98,8 +99,36 @@ int runImport(CliContext& ctx)
     return 0;
 }
 
+// backup --auto [FOLDER]: the automatic backup for a timer. The settings ([autobackup] of
+// 汇栈.ini) are read where the backups live (homeOf: beside the database file, or for a server
+// the folder the command runs in); FOLDER overrides the settings' folder. Always writes a copy
+// (the timer decides how often).
+int runAutoBackup(CliContext& ctx)
+{
+    if (ctx.args.size() > 1)
+        return ctx.usage("backup --auto [FOLDER]");
+    AutoBackup::Settings settings = AutoBackup::read(homeOf(ctx));
+    if (!ctx.args.isEmpty()) {
+        settings.folder = QDir::cleanPath(QDir::current().absoluteFilePath(ctx.args.first()));
+        settings.ownFolder = true;
+    }
+    // The connection the command opened proves the location; the run opens its own.
+    const QString location = Db::isServerLocation(ctx.dbPath) ? ctx.dbPath : QFileInfo(ctx.dbPath).absoluteFilePath();
+    const AutoBackup::Result r = AutoBackup::run(location, settings, ctx.clock->now());
+    if (!r.copy.isEmpty())
+        ctx.out << r.copy << '\n';
+    for (const QString& gone : r.removed)
+        ctx.out << QStringLiteral("已删除\t") << gone << '\n';
+    ctx.out.flush();
+    if (!r.ok())
+        return ctx.refuse(r.problem.split(u'\n').join(QStringLiteral(" ")));
+    return 0;
+}
+
 int runBackup(CliContext& ctx)
 {
+    if (ctx.takeFlag(QStringLiteral("--auto")))
+        return runAutoBackup(ctx);
     if (ctx.args.size() > 1)
         return ctx.usage("backup [FILE]");
     const QString target = ctx.args.isEmpty() ? Backup::defaultPath(homeOf(ctx), ctx.clock->today())
@@ -186,7 +215,7 @@ const bool registered =
     registerCliCommand({"grant", Needs::Operator, "grant NAME [RIGHT...]", runGrant}) &&
     registerCliCommand({"import", Needs::Operator, "import sp|ghs|kh|yg FILE | import templates [DIR]",
                         runImport}) &&
-    registerCliCommand({"backup", Needs::Operator, "backup [FILE]", runBackup}) &&
+    registerCliCommand({"backup", Needs::Operator, "backup [FILE] | backup --auto [FOLDER]", runBackup}) &&
     registerCliCommand({"restore", Needs::Operator, "restore FILE", runRestore}) &&
     registerCliCommand({"compact", Needs::Operator, "compact", runCompact}) &&
     registerCliCommand({"check", Needs::Nothing, "check", runCheck}) &&

@@ -3,6 +3,7 @@
 
 #include "core/MenuRights.h"
 #include "core/ShopCaption.h"
+#include "shell/AutoBackupRunner.h"
 #include "shell/Branding.h"
 #include "shell/MenuWindows.h"
 #include "shell/TFdaohang1.h"
@@ -131,6 +132,7 @@ TFmain1::TFmain1(AppContext& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(
     buildMenu();
     buildToolBar();
     buildStatusBar();
+    m_autoBackup = new AutoBackupRunner(ctx, statusBar(), this);
 
     m_clock = new QTimer(this);
     m_clock->setInterval(1000);
@@ -243,6 +245,8 @@ void TFmain1::showEvent(QShowEvent* e)
     applySession();
     refreshClock();
     m_clock->start();
+    // Once the window is on screen: the copy runs beside the operator's work.
+    QTimer::singleShot(0, m_autoBackup, &AutoBackupRunner::startOfDay);
 }
 
 // Rights are read once, at the first show after the login; a change made during the run
@@ -398,6 +402,7 @@ void TFmain1::closeEvent(QCloseEvent* e)
     if (m_leavingUnasked) {
         // Each window still closes by its own rules (an entry window drops its unsaved lines).
         m_area->closeAllSubWindows();
+        m_autoBackup->atExit(false);
         m_closing = true;
         e->accept();
         return;
@@ -415,10 +420,12 @@ void TFmain1::closeEvent(QCloseEvent* e)
             return;
         }
     }
-    if (m_ctx.prompt().ask(QStringLiteral("退出时需要备份数据吗？"), Prompt::Buttons::YesNo, this)) {
-        QAction* backup = item(QStringLiteral("N105"));
-        openEntry(QStringLiteral("N105"), backup->text());
-    }
+    const bool backup = m_ctx.prompt().ask(QStringLiteral("退出时需要备份数据吗？"), Prompt::Buttons::YesNo, this);
+    if (backup)
+        openEntry(QStringLiteral("N105"), item(QStringLiteral("N105"))->text());
+    // Declined: the automatic copy is taken instead. Either way the program ends only once no
+    // copy is being written.
+    m_autoBackup->atExit(!backup);
     m_closing = true;
     e->accept();
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class AppContext;
+class AutoBackupRunner;
 class ChildWindows;
 class QAction;
 class QLabel;
@@ -34,6 +35,9 @@ public:
     QMdiArea* mdiArea() const { return m_area; }
     TFdaohang1* chart() const;
     void showChart(); // N810: bring the chart forward, or create it again
+
+    // The automatic backup: started after the login, waited for at exit.
+    AutoBackupRunner* autoBackup() const { return m_autoBackup; }
 
     QString operatorName() const;
     QString zeroFlag() const;  // STkcsc
@@ -71,4 +75,5 @@ private:
     QLabel* m_priceFlag = nullptr; // STkcjg
     QLabel* m_panels[4] = {};
     QTimer* m_clock = nullptr;
+    AutoBackupRunner* m_autoBackup = nullptr;
 };
