@@ -6,6 +6,9 @@
 #include "core/Schema.h"
 
 #include <QAtomicInt>
+#include <QHash>
+#include <QMutex>
+#include <QPair>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -24,11 +27,42 @@
 #include <csignal>
 
 #include <sqlite3.h>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 QAtomicInt s_counter;
+
+// The files this process holds open through a connection, by connection name, as device and
+// inode. POSIX locks belong to the process, not to a descriptor: closing any other descriptor
+// of such a file drops every lock its connections hold, and another copy of the program may then
+// checkpoint and remove the write-ahead log under them (their next reads are stale, their writes
+// lost). So nothing here opens a file a connection of this process holds.
+using FileKey = QPair<quint64, quint64>;
+QMutex s_heldMutex;
+QHash<QString, FileKey> s_held;
+
+std::optional<FileKey> fileKey(const QString& path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileKey(quint64(st.st_dev), quint64(st.st_ino));
+}
+
+bool heldByThisProcess(const QString& path)
+{
+    const std::optional<FileKey> key = fileKey(path);
+    if (!key)
+        return false;
+    QMutexLocker lock(&s_heldMutex);
+    for (const FileKey& k : std::as_const(s_held))
+        if (k == *key)
+            return true;
+    return false;
+}
 
 // A null QString would bind as SQL NULL; text fields are NOT NULL and hold '' instead.
 QVariant notNull(const QVariant& v)
@@ -159,10 +193,16 @@ void Db::close()
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();
     }
+    QMutexLocker lock(&s_heldMutex);
+    s_held.remove(m_name);
 }
 
 bool Db::isOurDatabase(const QString& path)
 {
+    // A file a connection of this process holds was checked when it was opened; reading its
+    // header through a descriptor of our own would drop the connection's locks on close.
+    if (heldByThisProcess(path))
+        return true;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -226,6 +266,10 @@ bool Db::connect(const QString& absolutePath)
     }
     m_path = absolutePath;
     m_location = absolutePath;
+    if (const std::optional<FileKey> key = fileKey(absolutePath)) {
+        QMutexLocker lock(&s_heldMutex);
+        s_held.insert(m_name, *key);
+    }
     m_dialect = Dialect::SQLite;
     m_owner = QStringLiteral("%1:%2:%3")
                   .arg(QHostInfo::localHostName())

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -364,6 +365,37 @@ private slots:
         // Null text binds as an empty text, never as NULL.
         Query(t.db(), "INSERT INTO lb (lb) VALUES (?)").add(QString()).exec();
         QCOMPARE(scalar(t.db(), "SELECT count(*) FROM lb WHERE lb = ''").toInt(), 1);
+    }
+
+    // Another look at a file this process holds (its header read again, a second connection)
+    // must not drop the locks the first connection holds: another copy of the program would then
+    // take the write-ahead log away under it, and it would go on seeing old data.
+    void anotherLookKeepsTheConnectionsLocks()
+    {
+        REQUIRE_CLI();
+        TestDb t;
+        auto add = [&](const QString& name) {
+            QProcess p;
+            p.start(qEnvironmentVariable("HUIZHAN_CLI"), {"--db", t.path(), "--user", "系统管理员", "--password",
+                                                          "888", "add", "ghs", "mc=" + name});
+            return p.waitForFinished(60000) && p.exitCode() == 0;
+        };
+        auto suppliers = [](const Db& db) { return scalar(db, "SELECT COUNT(*) FROM ghs").toLongLong(); };
+        QVERIFY(add("甲"));
+        QCOMPARE(suppliers(t.db()), 1);
+        QVERIFY(Db::isOurDatabase(t.path()));
+        {
+            Db side;
+            QCOMPARE(side.open(t.path()), Db::OpenResult::Ok);
+        }
+        qint64 seen = 1;
+        for (const QString name : {"乙", "丙", "丁"}) { // a till working on while this one looks on
+            QVERIFY(add(name));
+            QCOMPARE(suppliers(t.db()), ++seen);
+        }
+        Db fresh;
+        QCOMPARE(fresh.open(t.path()), Db::OpenResult::Ok);
+        QCOMPARE(suppliers(fresh), 4);
     }
 };
 
