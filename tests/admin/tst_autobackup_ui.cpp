@@ -238,7 +238,8 @@ private slots:
         QTimer step;
         step.setInterval(20);
         QObject::connect(&step, &QTimer::timeout, [&] {
-            if (!loggedIn && visibleTopLevel<TFdl1>()) {
+            // The login takes keys once it has the focus.
+            if (!loggedIn && visibleTopLevel<TFdl1>() && QApplication::focusWidget()) {
                 loggedIn = true;
                 if (!copyNames(dir).isEmpty())
                     problem = "a copy was begun before the login";
