@@ -68,26 +68,6 @@ void removeWithJournals(const QString& path)
         QFile::remove(path + QLatin1String(tail));
 }
 
-bool syncFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// A rename is only on disk once its folder is.
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Files a run that was cut off (power, a killed process) left under a temporary name: removed
 // once they are a day old, so a run in progress elsewhere keeps its own.
 void removeLeftovers(const QString& folder)
@@ -368,12 +348,12 @@ Result run(const QString& location, const Settings& settings, const QDateTime& n
         removeWithJournals(pending);
         return failed(checked.message);
     }
-    if (!syncFile(pending) ||
+    if (!Backup::syncToDisk(pending) ||
         std::rename(QFile::encodeName(pending).constData(), QFile::encodeName(target).constData()) != 0) {
         removeWithJournals(pending);
         return failed(QStringLiteral("无法写入文件：%1").arg(shown(target)));
     }
-    syncFolder(folder);
+    Backup::syncToDisk(folder);
     out.copy = target;
 
     // Older copies go only now that a newer one is known to be good, and never while the

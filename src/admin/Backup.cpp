@@ -48,16 +48,6 @@ QString resolved(const QString& path)
     return (dir.isEmpty() ? fi.absolutePath() : dir) + u'/' + fi.fileName();
 }
 
-bool syncFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 Outcome failed(const QString& message, const QString& why)
 {
     Outcome r = Outcome::refused(message);
@@ -199,6 +189,17 @@ QString firstLine(const std::exception& e)
 
 } // namespace
 
+bool syncToDisk(const QString& path)
+{
+    // O_RDONLY opens a folder too; fsync of its descriptor writes its entries.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 QString folder(const QString& dir) { return QDir(dir).filePath(QStringLiteral("数据备份库")); }
 
 QString defaultBaseName(QDate day) { return QStringLiteral("ZRQ") + day.toString(QStringLiteral("yyyyMMdd")); }
@@ -294,7 +295,7 @@ Outcome writeBackup(Db& db, const QString& target, const QString& home)
         removeWithJournals(fresh);
         return failed(Msg::BackupFailed, checked.detail);
     }
-    if (!syncFile(fresh) || std::rename(QFile::encodeName(fresh).constData(),
+    if (!syncToDisk(fresh) || std::rename(QFile::encodeName(fresh).constData(),
                                         QFile::encodeName(fi.absoluteFilePath()).constData()) != 0) {
         removeWithJournals(fresh);
         return failed(Msg::BackupFailed, QStringLiteral("无法写入文件：%1").arg(fi.absoluteFilePath()));

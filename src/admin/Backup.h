@@ -39,6 +39,10 @@ QString defaultPath(const QString& dir, QDate day);
 // (letter case as typed), else with ".bak" appended.
 QString withBakSuffix(const QString& chosen);
 
+// Flushes a file, or a folder's entries (a rename is only on disk once its folder is), to the
+// disk; false when it cannot be opened or flushed.
+bool syncToDisk(const QString& path);
+
 // Whether the file at `path` is a complete database of this program that this version can open:
 // ours by its header, every table present, not made by a later version, intact page by page.
 // Reads a private copy, so the file itself is never changed. The refusal's detail says why.

@@ -69,16 +69,6 @@ std::optional<QSet<QString>> documentNumbers(const QString& location)
     return QSet<QString>(numbers->begin(), numbers->end());
 }
 
-bool syncPath(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 bool renamePath(const QString& from, const QString& to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
@@ -139,7 +129,7 @@ Outcome restoreFile(const QString& dbPath, const QString& copy, const QDateTime&
     // that file is what is checked and put in place.
     const QString fresh = QStringLiteral("%1.restore-%2.tmp").arg(live).arg(QCoreApplication::applicationPid());
     QFile::remove(fresh);
-    if (!QFile::copy(copy, fresh) || !syncPath(fresh)) {
+    if (!QFile::copy(copy, fresh) || !Backup::syncToDisk(fresh)) {
         QFile::remove(fresh);
         return refused(QStringLiteral("无法复制文件：%1").arg(copy));
     }
@@ -176,7 +166,7 @@ Outcome restoreFile(const QString& dbPath, const QString& copy, const QDateTime&
     }
     // The shared-memory index belonged to the damaged file's journal; the new file builds its own.
     QFile::remove(live + QStringLiteral("-shm"));
-    syncPath(QFileInfo(live).absolutePath());
+    Backup::syncToDisk(QFileInfo(live).absolutePath());
     return Outcome::done(kept);
 }
 

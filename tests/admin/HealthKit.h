@@ -2,6 +2,7 @@
 
 #include "admin/AutoBackup.h"
 #include "admin/Backup.h"
+#include "../documents/DocTestKit.h"
 #include "core/Db.h"
 #include "core/Operators.h"
 
@@ -107,26 +108,9 @@ inline QMap<QString, QByteArray> snapshot(const QString& dir)
     return out;
 }
 
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString lastError;
-};
+using kit::Run;
 
 // huizhan-cli --db location check
-inline Run cliCheck(const QString& location)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("HUIZHAN_CLI"), {"--db", location, "check"});
-    Run r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    const QStringList err = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-    r.lastError = err.isEmpty() ? QString() : err.last();
-    return r;
-}
+inline Run cliCheck(const QString& location) { return kit::runCli({"--db", location, "check"}); }
 
 } // namespace health

@@ -102,13 +102,13 @@ struct Run
     QString lastError;
 };
 
-inline Run cli(const TestDb& t, const QStringList& args, const QByteArray& input = {},
-               const QString& user = QStringLiteral("系统管理员"))
+// One run of huizhan-cli with these arguments, in folder `dir` when one is given.
+inline Run runCli(const QStringList& args, const QByteArray& input = {}, const QString& dir = {})
 {
     QProcess p;
-    p.setWorkingDirectory(t.dir()); // a server's backups go to the folder the command runs in
-    p.start(qEnvironmentVariable("HUIZHAN_CLI"),
-            QStringList{"--db", t.path(), "--user", user, "--password", "888", "--today", "2026-12-12"} + args);
+    if (!dir.isEmpty())
+        p.setWorkingDirectory(dir);
+    p.start(qEnvironmentVariable("HUIZHAN_CLI"), args);
     if (!input.isNull()) {
         p.write(input);
         p.closeWriteChannel();
@@ -121,6 +121,14 @@ inline Run cli(const TestDb& t, const QStringList& args, const QByteArray& input
     const QStringList err = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
     r.lastError = err.isEmpty() ? QString() : err.last();
     return r;
+}
+
+inline Run cli(const TestDb& t, const QStringList& args, const QByteArray& input = {},
+               const QString& user = QStringLiteral("系统管理员"))
+{
+    // A server's backups go to the folder the command runs in.
+    return runCli(QStringList{"--db", t.path(), "--user", user, "--password", "888", "--today", "2026-12-12"} + args,
+                  input, t.dir());
 }
 
 } // namespace kit
