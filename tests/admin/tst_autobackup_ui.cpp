@@ -1,4 +1,5 @@
 #include "../shell/UiFixture.h"
+#include "KeyboardKit.h"
 #include "admin/AutoBackup.h"
 #include "core/Operators.h"
 #include "shell/AutoBackupRunner.h"
@@ -98,15 +99,6 @@ struct Shown
             exit(false);
     }
 };
-
-template <class T>
-T* visibleTopLevel()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
-            return t;
-    return nullptr;
-}
 
 } // namespace
 
@@ -239,7 +231,7 @@ private slots:
         step.setInterval(20);
         QObject::connect(&step, &QTimer::timeout, [&] {
             // The login takes keys once it has the focus.
-            if (!loggedIn && visibleTopLevel<TFdl1>() && QApplication::focusWidget()) {
+            if (!loggedIn && keyboard::visibleTopLevel<TFdl1>() && QApplication::focusWidget()) {
                 loggedIn = true;
                 if (!copyNames(dir).isEmpty())
                     problem = "a copy was begun before the login";
@@ -261,7 +253,7 @@ private slots:
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                 return;
             }
-            TFmain1* main = visibleTopLevel<TFmain1>();
+            TFmain1* main = keyboard::visibleTopLevel<TFmain1>();
             if (!loggedIn || exited || !main || main->autoBackup()->running() || copyNames(dir).isEmpty())
                 return;
             exited = true;

@@ -1,4 +1,5 @@
 #include "core/Operators.h"
+#include "KeyboardKit.h"
 #include "core/Schema.h"
 #include "shell/Startup.h"
 #include "shell/TFdaohang1.h"
@@ -19,15 +20,6 @@
 
 namespace {
 const QString Fatal = QStringLiteral("数据库文件丢失，软件无法运行，请重新复制本软件！");
-
-template <class T>
-T* visibleTopLevel()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
-            return t;
-    return nullptr;
-}
 
 // Steps still waiting belong to the test function that set them: cleanup() drops them, so none
 // fires into a later test's program (and into variables that are gone).
@@ -108,16 +100,16 @@ private slots:
             f.write(content);
         }
         bool loginSeen = false;
-        when([] { return visibleTopLevel<TFdl1>() != nullptr; }, [&] {
+        when([] { return keyboard::visibleTopLevel<TFdl1>() != nullptr; }, [&] {
             loginSeen = true;
-            visibleTopLevel<TFdl1>()->cancel();
+            keyboard::visibleTopLevel<TFdl1>()->cancel();
         });
         QCOMPARE(p.run(), 1);
         QVERIFY(!loginSeen);
         QCOMPARE(p.prompt.texts(), QStringList{Fatal});
         QCOMPARE(p.prompt.shown().first().look, Prompt::Look::Fatal);
-        QVERIFY(!visibleTopLevel<TFqd1>());
-        QVERIFY(!visibleTopLevel<TFmain1>());
+        QVERIFY(!keyboard::visibleTopLevel<TFqd1>());
+        QVERIFY(!keyboard::visibleTopLevel<TFmain1>());
         if (!content.isEmpty()) { // left as it was
             QFile f(p.dbPath());
             QVERIFY(f.open(QIODevice::ReadOnly));
@@ -159,7 +151,7 @@ private slots:
         QCOMPARE(p.prompt.texts(),
                  QStringList{QStringLiteral("数据库文件的版本比本软件新，请使用新版本的软件打开！")});
         QCOMPARE(p.prompt.shown().first().look, Prompt::Look::Fatal);
-        QVERIFY(!visibleTopLevel<TFmain1>());
+        QVERIFY(!keyboard::visibleTopLevel<TFmain1>());
     }
 
     void splashStaysAtLeastOneSecond()
@@ -168,8 +160,8 @@ private slots:
         QElapsedTimer t;
         t.start();
         bool splashShown = false;
-        when([] { return visibleTopLevel<TFqd1>() != nullptr; }, [&] {
-            auto* s = visibleTopLevel<TFqd1>();
+        when([] { return keyboard::visibleTopLevel<TFqd1>() != nullptr; }, [&] {
+            auto* s = keyboard::visibleTopLevel<TFqd1>();
             splashShown = s->size() == QSize(498, 356) &&
                           s->findChild<QLabel*>("Label1")->text() == QStringLiteral("正在启动程序，请稍候");
         });
@@ -188,12 +180,12 @@ private slots:
         Db otherCopy; // another copy of the program has the file open
         QCOMPARE(otherCopy.open(p.dbPath()), Db::OpenResult::Ok);
         QString problem;
-        when([] { return visibleTopLevel<TFdl1>() != nullptr; }, [&] {
-            if (visibleTopLevel<TFqd1>())
+        when([] { return keyboard::visibleTopLevel<TFdl1>() != nullptr; }, [&] {
+            if (keyboard::visibleTopLevel<TFqd1>())
                 problem = "splash still shown at login";
-            if (visibleTopLevel<TFmain1>())
+            if (keyboard::visibleTopLevel<TFmain1>())
                 problem = "main window shown before login";
-            auto* login = visibleTopLevel<TFdl1>();
+            auto* login = keyboard::visibleTopLevel<TFdl1>();
             auto* names = login->findChild<QComboBox*>("ComboBox1");
             if (names->findText("系统管理员") < 0)
                 problem = "administrator not listed";
@@ -236,7 +228,7 @@ private slots:
         QStringList unmet;
         when(
             [&] {
-                TFmain1* m = visibleTopLevel<TFmain1>();
+                TFmain1* m = keyboard::visibleTopLevel<TFmain1>();
                 if (!m)
                     return false;
                 if (!sinceShown.isValid())
@@ -244,7 +236,7 @@ private slots:
                 return unmetParts(m).isEmpty() || sinceShown.elapsed() > 10000;
             },
             [&] {
-                TFmain1* main = visibleTopLevel<TFmain1>();
+                TFmain1* main = keyboard::visibleTopLevel<TFmain1>();
                 mainSeen = true;
                 unmet = unmetParts(main);
                 p.prompt.answer(true);  // exit
@@ -262,10 +254,10 @@ private slots:
     {
         Program p;
         QVERIFY(Operators::initDatabase(p.dbPath()).ok);
-        when([] { return visibleTopLevel<TFdl1>() != nullptr; },
-             [] { QTest::keyClick(visibleTopLevel<TFdl1>()->findChild<QComboBox*>("ComboBox1"), Qt::Key_Escape); });
+        when([] { return keyboard::visibleTopLevel<TFdl1>() != nullptr; },
+             [] { QTest::keyClick(keyboard::visibleTopLevel<TFdl1>()->findChild<QComboBox*>("ComboBox1"), Qt::Key_Escape); });
         QCOMPARE(p.run(), 0);
-        QVERIFY(!visibleTopLevel<TFmain1>());
+        QVERIFY(!keyboard::visibleTopLevel<TFmain1>());
         QVERIFY(p.prompt.shown().isEmpty());
     }
 };

@@ -59,6 +59,16 @@ inline void reactivate(QWidget* window)
     }
 }
 
+// The shown top-level window of type T, if any.
+template <class T>
+T* visibleTopLevel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
+            return t;
+    return nullptr;
+}
+
 inline QString focusName()
 {
     QWidget* f = QApplication::focusWidget();
