@@ -1,4 +1,4 @@
-// Which window each menu item opens. Replace an entry's notYetAvailable once its window exists:
+// Which window each menu item opens:
 //   {"N201", child<TFsp1>()},        an MDI child, one at most
 //   {"N101", modal<TFdanwei1>()},    a dialog created for one use
 #include "shell/MenuWindows.h"

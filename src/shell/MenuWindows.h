@@ -1,7 +1,6 @@
 #pragma once
 
 #include "widgets/ChildWindows.h"
-#include "widgets/NotYetAvailable.h"
 
 #include <QList>
 #include <QString>
@@ -13,10 +12,10 @@ class QWidget;
 // How choosing a menu item opens its window.
 struct MenuAction
 {
-    enum class Kind { Child, Modal, NotYetAvailable };
+    enum class Kind { Child, Modal };
     using Factory = std::function<QWidget*(AppContext&)>;
 
-    Kind kind = Kind::NotYetAvailable;
+    Kind kind = Kind::Modal;
     QString key;    // Child: at most one open window per key
     Factory create; // Child, Modal
 };
@@ -50,11 +49,6 @@ struct MenuEntry
     MenuAction action;
 
     MenuEntry(const char* item, MenuAction action) : item(QString::fromLatin1(item)), action(std::move(action)) {}
-    // An item whose window is not built yet: {"N301", notYetAvailable}.
-    MenuEntry(const char* item, void (*)(QWidget*, AppContext&, const QString&))
-        : item(QString::fromLatin1(item))
-    {
-    }
 };
 
 // Every menu item that opens a window (the others — quit, calculator, help, chart — belong to

@@ -301,8 +301,8 @@ void TFmain1::open(const QString& name)
 void TFmain1::openEntry(const QString& name, const QString& caption)
 {
     const MenuEntry* entry = menuEntry(name);
-    if (!entry || entry->action.kind == MenuAction::Kind::NotYetAvailable || !entry->action.create) {
-        notYetAvailable(this, m_ctx, caption);
+    if (!entry || !entry->action.create) { // the menu table covers every item (tested)
+        qWarning("no window for menu item %s (%s)", qPrintable(name), qPrintable(caption));
         return;
     }
     const MenuAction& action = entry->action;

@@ -177,24 +177,9 @@ private slots:
                 continue;
             QVERIFY2(inTable.contains(n), qPrintable(n));
         }
-        // The items that open modally are modal or not built yet — never MDI children.
+        // The items that open modally are never MDI children.
         for (const char* n : {"N101", "N102", "N104", "N105", "N106", "N107", "N109", "N110", "N809"})
             QVERIFY2(menuEntry(n)->action.kind != MenuAction::Kind::Child, n);
-    }
-
-    void notYetAvailableSaysSo()
-    {
-        Shown s(Rights::all());
-        const MenuEntry* pending = nullptr;
-        for (const MenuEntry& e : menuEntries())
-            if (e.action.kind == MenuAction::Kind::NotYetAvailable)
-                pending = &e;
-        if (!pending)
-            QSKIP("every item has its window");
-        QAction* a = s.w->item(pending->item);
-        a->trigger();
-        QCOMPARE(s.f.prompt.texts(), QStringList{QStringLiteral("“%1”功能尚未提供，敬请期待。").arg(a->text())});
-        QCOMPARE(s.w->mdiArea()->subWindowList().size(), 0);
     }
 
     void toolButtonsAndChartObeyRights()
@@ -352,8 +337,6 @@ private slots:
         s.f.prompt.answer(true); // Yes: back up
         QVERIFY(s.w->close());
         QCOMPARE(s.f.prompt.texts().mid(0, 2), (QStringList{"确定要退出本系统吗？", "退出时需要备份数据吗？"}));
-        if (menuEntry("N105")->action.kind == MenuAction::Kind::NotYetAvailable)
-            QCOMPARE(s.f.prompt.last(), QStringLiteral("“备份数据库”功能尚未提供，敬请期待。"));
     }
 
     void aboutBoxIsModalAndEscCloses()
