@@ -16,38 +16,29 @@ ListQuery listQuery(const MoneySide& side, const Filter& f)
     where << "shbj=?";
     args << DocStatus::Finished;
     where << (f.type == Filter::Type::Open ? "qk<>0" : f.type == Filter::Type::Owed ? "qk>0" : "qk<0");
-    ListDescriptor d;
-    d.name = QStringLiteral("debts");
-    d.select = QStringLiteral("rq, dh, %1, %2, %3, qk, jsr, bz, id").arg(side.partyField, side.dueField, side.paidField);
-    d.from = side.docTable;
-    d.where = where.join(" AND ");
-    d.args = args;
-    d.orderBy = QStringLiteral("id");
-    d.captionTable = side.docTable;
-    return {d.sql(),
-            QStringLiteral("SELECT CAST(COALESCE(SUM(qk),0) AS BIGINT) FROM %1 WHERE ").arg(side.docTable) + d.where,
-            args, d};
+    const ListDescriptor d = Finance::idOrdered(
+        QStringLiteral("debts"),
+        QStringLiteral("rq, dh, %1, %2, %3, qk, jsr, bz, id").arg(side.partyField, side.dueField, side.paidField),
+        side.docTable, where, args);
+    return {d, Finance::totalOf(d, QStringLiteral("CAST(COALESCE(SUM(qk),0) AS BIGINT)"))};
 }
 
 Decimal4 total(const Db& db, const MoneySide& side, const Filter& f)
 {
     const ListQuery lq = listQuery(side, f);
-    return Decimal4::fromRaw(scalar(db, lq.totalSql, lq.args).toLongLong());
+    return Decimal4::fromRaw(scalar(db, lq.totalSql, lq.list.args).toLongLong());
 }
 
 Listing list(const Db& db, const MoneySide& side, const Filter& f)
 {
     const ListQuery lq = listQuery(side, f);
     Listing out;
-    out.total = Decimal4::fromRaw(scalar(db, lq.totalSql, lq.args).toLongLong());
-    Query q(db, lq.sql);
-    for (const QVariant& a : lq.args)
-        q.add(a);
-    q.exec();
-    while (q.next())
+    out.total = Decimal4::fromRaw(scalar(db, lq.totalSql, lq.list.args).toLongLong());
+    Finance::eachRow(db, lq.list, [&](const Query& q) {
         out.rows << Row{q.integer("id"),         q.date("rq"),    q.text("dh"), q.text(side.partyField),
                         q.number(side.dueField), q.number(side.paidField), q.number("qk"), q.text("jsr"),
                         q.text("bz")};
+    });
     return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Db.h"
-#include "core/RowSet.h"
+#include "finance/FinanceLists.h"
 #include "finance/MoneySide.h"
 
 #include <QDate>
@@ -28,12 +28,7 @@ struct Filter
 };
 
 // Columns rq, dh, party, due, paid, qk, jsr, bz, id (id hidden), in id order; totalSql sums qk.
-struct ListQuery
-{
-    QString sql, totalSql;
-    QVariantList args;
-    ListDescriptor list; // the same rows, for a grid that sorts them in SQL
-};
+using ListQuery = Finance::ListQuery;
 ListQuery listQuery(const MoneySide& side, const Filter& filter = {});
 
 struct Listing

@@ -179,27 +179,11 @@ ListQuery listQuery(const Filter& f)
             args << f.from.toString(Qt::ISODate) << f.to.toString(Qt::ISODate);
         }
     }
-    QString cond = where.join(" AND ");
-    if (!f.alsoIds.isEmpty()) {
-        QStringList marks;
-        for (qint64 id : f.alsoIds) {
-            marks << "?";
-            args << id;
-        }
-        cond = QStringLiteral("(%1) OR id IN (%2)").arg(where.join(" AND "), marks.join(","));
-    }
-    ListDescriptor d;
-    d.name = QStringLiteral("income and expense");
-    d.select = QStringLiteral("rq, lb, xm, se, ze, jsr, bz, id");
-    d.from = QStringLiteral("szfx");
-    d.where = cond;
-    d.args = args;
-    d.orderBy = QStringLiteral("id");
-    d.captionTable = QStringLiteral("szfx");
-    return {d.sql(),
-            "SELECT CAST(COALESCE(SUM(se),0) AS BIGINT) AS s, CAST(COALESCE(SUM(ze),0) AS BIGINT) AS z FROM szfx WHERE " +
-                cond,
-            args, d};
+    const ListDescriptor d = Finance::idOrdered(QStringLiteral("income and expense"),
+                                                QStringLiteral("rq, lb, xm, se, ze, jsr, bz, id"), QStringLiteral("szfx"),
+                                                where, args, f.alsoIds);
+    return {d, Finance::totalOf(d, QStringLiteral("CAST(COALESCE(SUM(se),0) AS BIGINT) AS s, "
+                                                  "CAST(COALESCE(SUM(ze),0) AS BIGINT) AS z"))};
 }
 
 Totals totals(const Db& db, const Filter& f)
@@ -207,7 +191,7 @@ Totals totals(const Db& db, const Filter& f)
     const ListQuery lq = listQuery(f);
     Totals t;
     Query s(db, lq.totalSql);
-    for (const QVariant& a : lq.args)
+    for (const QVariant& a : lq.list.args)
         s.add(a);
     s.exec();
     if (s.next()) {
@@ -226,12 +210,7 @@ Listing list(const Db& db, const Filter& f)
         out.income = t.income;
         out.expense = t.expense;
     }
-    Query q(db, lq.sql);
-    for (const QVariant& a : lq.args)
-        q.add(a);
-    q.exec();
-    while (q.next())
-        out.rows << readEntry(q);
+    Finance::eachRow(db, lq.list, [&](const Query& q) { out.rows << readEntry(q); });
     return out;
 }
 

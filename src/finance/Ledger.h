@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Db.h"
-#include "core/RowSet.h"
+#include "finance/FinanceLists.h"
 #include "core/Outcome.h"
 
 #include <QDate>
@@ -72,12 +72,7 @@ struct Filter
 
 // Columns rq, lb, xm, se, ze, jsr, bz, id (id hidden), in id order; totalSql gives sum(se) AS s
 // and sum(ze) AS z.
-struct ListQuery
-{
-    QString sql, totalSql;
-    QVariantList args;
-    ListDescriptor list; // the same rows, for a grid that sorts them in SQL
-};
+using ListQuery = Finance::ListQuery;
 ListQuery listQuery(const Filter& filter);
 
 struct Listing

@@ -115,28 +115,20 @@ std::optional<OpenDocument> lookUpOpen(const Db& db, const MoneySide& side, cons
     return readDoc(side, q);
 }
 
-ListQuery chooserQuery(const MoneySide& side, const QString& partyText, QDate from, QDate to)
-{
-    const ListDescriptor d = chooserList(side, partyText, from, to);
-    return {d.sql(), {}, d.args};
-}
-
 ListDescriptor chooserList(const MoneySide& side, const QString& partyText, QDate from, QDate to)
 {
-    ListDescriptor d;
-    d.name = QStringLiteral("open documents");
-    d.select = QStringLiteral("rq, dh, %1, %2, %3, qk, jsr, id").arg(side.partyField, side.dueField, side.paidField);
-    d.from = side.docTable;
-    d.where = QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(side.partyField);
-    d.args = {Query::likePattern(partyText)};
+    QStringList where{QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(side.partyField)};
+    QVariantList args{Query::likePattern(partyText)};
     if (from.isValid() && to.isValid()) {
-        d.where += QStringLiteral(" AND rq>=? AND rq<=?");
-        d.args << from.toString(Qt::ISODate) << to.toString(Qt::ISODate);
+        where << QStringLiteral("rq>=?") << QStringLiteral("rq<=?");
+        args << from.toString(Qt::ISODate) << to.toString(Qt::ISODate);
     }
-    d.where += QStringLiteral(" AND shbj=? AND qk<>0");
-    d.args << DocStatus::Finished;
-    d.orderBy = QStringLiteral("id");
-    d.captionTable = side.docTable;
+    where << QStringLiteral("shbj=?") << QStringLiteral("qk<>0");
+    args << DocStatus::Finished;
+    ListDescriptor d = Finance::idOrdered(
+        QStringLiteral("open documents"),
+        QStringLiteral("rq, dh, %1, %2, %3, qk, jsr, id").arg(side.partyField, side.dueField, side.paidField),
+        side.docTable, where, args);
     d.columns << Rows::titled(QStringLiteral("rq"), QStringLiteral("日期"))
               << Rows::titled(QStringLiteral("dh"), QStringLiteral("单号"))
               << Rows::titled(side.partyField, side.partyCaption) << Rows::titled(side.dueField, side.dueCaption)
@@ -148,14 +140,8 @@ ListDescriptor chooserList(const MoneySide& side, const QString& partyText, QDat
 QList<OpenDocument> openDocuments(const Db& db, const MoneySide& side, const QString& partyText, QDate from,
                                   QDate to)
 {
-    const ListQuery lq = chooserQuery(side, partyText, from, to);
-    Query q(db, lq.sql);
-    for (const QVariant& a : lq.args)
-        q.add(a);
-    q.exec();
     QList<OpenDocument> out;
-    while (q.next())
-        out << readDoc(side, q);
+    Finance::eachRow(db, chooserList(side, partyText, from, to), [&](const Query& q) { out << readDoc(side, q); });
     return out;
 }
 
@@ -265,44 +251,24 @@ ListQuery listQuery(const MoneySide& side, const Filter& f)
             args << f.from.toString(Qt::ISODate) << f.to.toString(Qt::ISODate);
         }
     }
-    QString cond = where.join(" AND ");
-    if (!f.alsoIds.isEmpty()) {
-        QStringList marks;
-        for (qint64 id : f.alsoIds) {
-            marks << "?";
-            args << id;
-        }
-        cond = QStringLiteral("(%1) OR id IN (%2)").arg(where.join(" AND "), marks.join(","));
-    }
-    ListDescriptor d;
-    d.name = QStringLiteral("payments");
-    d.select = QStringLiteral("rq, dh, %1, je, jsr, bz, shbj, id").arg(side.partyField);
-    d.from = side.table;
-    d.where = cond;
-    d.args = args;
-    d.orderBy = QStringLiteral("id");
-    d.captionTable = side.table;
-    return {d.sql(), QStringLiteral("SELECT CAST(COALESCE(SUM(je),0) AS BIGINT) FROM %1 WHERE ").arg(side.table) + cond,
-            args, d};
+    const ListDescriptor d = Finance::idOrdered(QStringLiteral("payments"),
+                                                QStringLiteral("rq, dh, %1, je, jsr, bz, shbj, id").arg(side.partyField),
+                                                side.table, where, args, f.alsoIds);
+    return {d, Finance::totalOf(d, QStringLiteral("CAST(COALESCE(SUM(je),0) AS BIGINT)"))};
 }
 
 Decimal4 total(const Db& db, const MoneySide& side, const Filter& f)
 {
     const ListQuery lq = listQuery(side, f);
-    return Decimal4::fromRaw(scalar(db, lq.totalSql, lq.args).toLongLong());
+    return Decimal4::fromRaw(scalar(db, lq.totalSql, lq.list.args).toLongLong());
 }
 
 Listing list(const Db& db, const MoneySide& side, const Filter& f)
 {
     const ListQuery lq = listQuery(side, f);
     Listing out;
-    out.total = Decimal4::fromRaw(scalar(db, lq.totalSql, lq.args).toLongLong());
-    Query q(db, lq.sql);
-    for (const QVariant& a : lq.args)
-        q.add(a);
-    q.exec();
-    while (q.next())
-        out.rows << readPayment(side, q);
+    out.total = Decimal4::fromRaw(scalar(db, lq.totalSql, lq.list.args).toLongLong());
+    Finance::eachRow(db, lq.list, [&](const Query& q) { out.rows << readPayment(side, q); });
     return out;
 }
 

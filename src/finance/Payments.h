@@ -2,7 +2,7 @@
 
 #include "core/Db.h"
 #include "core/Outcome.h"
-#include "core/RowSet.h"
+#include "finance/FinanceLists.h"
 #include "finance/MoneySide.h"
 
 #include <QDate>
@@ -90,14 +90,8 @@ struct Filter
     }
 };
 
-// The list's statement: columns rq, dh, party, je, jsr, bz, shbj, id (the grid's order, id
-// hidden), in id order; totalSql sums je under the same conditions. Both take args.
-struct ListQuery
-{
-    QString sql, totalSql;
-    QVariantList args;
-    ListDescriptor list; // the same rows, for a grid that sorts them in SQL
-};
+// Columns rq, dh, party, je, jsr, bz, shbj, id (id hidden), in id order; totalSql sums je.
+using ListQuery = Finance::ListQuery;
 ListQuery listQuery(const MoneySide& side, const Filter& filter);
 
 struct Listing
@@ -109,9 +103,8 @@ Listing list(const Db& db, const MoneySide& side, const Filter& filter);
 // The total panel: sum of je under the conditions.
 Decimal4 total(const Db& db, const MoneySide& side, const Filter& filter);
 
-// The chooser's statement: columns rq, dh, party, due, paid, qk, jsr, id of openDocuments().
-ListQuery chooserQuery(const MoneySide& side, const QString& partyText, QDate from = {}, QDate to = {});
-// The same documents as the chooser's list, titled as the chooser shows them.
+// The chooser's list: columns rq, dh, party, due, paid, qk, jsr, id of openDocuments(), titled as
+// the chooser shows them.
 ListDescriptor chooserList(const MoneySide& side, const QString& partyText, QDate from = {}, QDate to = {});
 
 } // namespace Payments
