@@ -96,11 +96,7 @@ void DebtList::exportList()
 DebtQuery::DebtQuery(AppContext& ctx, const MoneySide& side, QWidget* parent) : QDialog(parent)
 {
     setObjectName(side.code == u"payment" ? "TFcxyffx1" : "TFcxysfx1");
-    setWindowTitle(QStringLiteral("按条件查询"));
-    m_dates = new DateRange(this);
-    m_dates->setCheckText(QStringLiteral("日期从"));
-    m_dates->setToday(ctx.clock().today());
-    m_dates->setChecked(false);
+    m_dates = FinanceUi::queryDates(this, ctx.clock());
     m_party = new QLineEdit(this);
     m_party->setObjectName("party");
     m_jsr = new QLineEdit(this);
@@ -110,32 +106,11 @@ DebtQuery::DebtQuery(AppContext& ctx, const MoneySide& side, QWidget* parent) : 
     m_type = new QComboBox(this);
     m_type->setObjectName("type");
     m_type->addItems(side.debtTypeItems);
-    auto* queryButton = new QPushButton(QStringLiteral("查询"), this);
-    queryButton->setObjectName("query");
-    auto* closeButton = new QPushButton(QStringLiteral("关闭"), this);
-    closeButton->setObjectName("close");
-    for (QPushButton* b : {queryButton, closeButton})
-        b->setAutoDefault(false);
-    auto* form = new QGridLayout;
-    form->addWidget(m_dates, 0, 0, 1, 2);
-    const QList<QPair<QString, QWidget*>> rows{{side.partyCaption, m_party},
-                                               {QStringLiteral("员工"), m_jsr},
-                                               {QStringLiteral("单号"), m_dh},
-                                               {QStringLiteral("类型"), m_type}};
-    for (int i = 0; i < rows.size(); ++i) {
-        form->addWidget(new QLabel(rows[i].first, this), i + 1, 0);
-        form->addWidget(rows[i].second, i + 1, 1);
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(queryButton);
-    buttons->addWidget(closeButton);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    connect(queryButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* keys = new KeyNav(this);
+    KeyNav* keys = FinanceUi::layOutQuery(this, m_dates,
+                                          {{side.partyCaption, m_party},
+                                           {QStringLiteral("员工"), m_jsr},
+                                           {QStringLiteral("单号"), m_dh},
+                                           {QStringLiteral("类型"), m_type}});
     keys->setChain({m_dates->checkBox(), m_dates->fromEdit(), m_dates->toEdit(), m_party, m_jsr, m_dh, m_type});
     keys->onEnter(m_dh, [this] { accept(); });
     keys->onEnter(m_type, [this] { m_party->setFocus(); });

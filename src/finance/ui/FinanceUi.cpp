@@ -2,9 +2,12 @@
 
 #include "widgets/AppContext.h"
 #include "widgets/DataGrid.h"
+#include "widgets/DateRange.h"
 #include "widgets/KeyNav.h"
 
+#include <QDialog>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -45,6 +48,38 @@ QPushButton* button(QWidget* parent, const QString& objectName, const QString& c
 }
 
 void onDoubleClick(QWidget* box, std::function<void()> open) { new DoubleClick(box, std::move(open)); }
+
+DateRange* queryDates(QDialog* dialog, const Clock& clock)
+{
+    dialog->setWindowTitle(QStringLiteral("按条件查询"));
+    auto* dates = new DateRange(dialog);
+    dates->setCheckText(QStringLiteral("日期从"));
+    dates->setToday(clock.today());
+    dates->setChecked(false);
+    return dates;
+}
+
+KeyNav* layOutQuery(QDialog* dialog, DateRange* dates, const QList<QPair<QString, QWidget*>>& rows)
+{
+    QPushButton* queryButton = button(dialog, "query", QStringLiteral("查询"));
+    QPushButton* closeButton = button(dialog, "close", QStringLiteral("关闭"));
+    auto* form = new QGridLayout;
+    form->addWidget(dates, 0, 0, 1, 2);
+    for (int i = 0; i < rows.size(); ++i) {
+        form->addWidget(new QLabel(rows[i].first, dialog), i + 1, 0);
+        form->addWidget(rows[i].second, i + 1, 1);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(queryButton);
+    buttons->addWidget(closeButton);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    QObject::connect(queryButton, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(closeButton, &QPushButton::clicked, dialog, &QDialog::reject);
+    return new KeyNav(dialog);
+}
 
 QWidget* legend(const QString& text, QWidget* parent)
 {

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
 class AppContext;
+class Clock;
 class DataGrid;
+class DateRange;
+class QDialog;
 class KeyNav;
 class QHBoxLayout;
 class QPushButton;
@@ -19,6 +24,12 @@ QWidget* legend(const QString& text, QWidget* parent);
 QPushButton* button(QWidget* parent, const QString& objectName, const QString& caption);
 // Runs open() on a double click into box (a picker behind a read-only box).
 void onDoubleClick(QWidget* box, std::function<void()> open);
+
+// The query windows ("按条件查询"): their date range "日期从", not ticked, made first; then the
+// layout under it, a label and a box a row, and "查询" (accepts) and "关闭" (rejects). The
+// caller sets the returned key navigation's chain and keys.
+DateRange* queryDates(QDialog* dialog, const Clock& clock);
+KeyNav* layOutQuery(QDialog* dialog, DateRange* dates, const QList<QPair<QString, QWidget*>>& rows);
 
 // The common frame of the finance lists: a row of buttons with the legend at its left, the
 // read-only grid DBGrid1 with its status bar. Esc closes unless the window says otherwise.

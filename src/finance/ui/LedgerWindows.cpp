@@ -461,11 +461,7 @@ void ItemAdd::save()
 LedgerQuery::LedgerQuery(AppContext& ctx, QWidget* parent) : QDialog(parent)
 {
     setObjectName("TFcxszfx1");
-    setWindowTitle(QStringLiteral("按条件查询"));
-    m_dates = new DateRange(this);
-    m_dates->setCheckText(QStringLiteral("日期从"));
-    m_dates->setToday(ctx.clock().today());
-    m_dates->setChecked(false);
+    m_dates = FinanceUi::queryDates(this, ctx.clock());
     m_xm = new QLineEdit(this);
     m_xm->setObjectName("xm");
     m_jsr = new QLineEdit(this);
@@ -473,26 +469,8 @@ LedgerQuery::LedgerQuery(AppContext& ctx, QWidget* parent) : QDialog(parent)
     m_lb = new QComboBox(this);
     m_lb->setObjectName("lb");
     m_lb->addItems(QStringList{QStringLiteral("全部")} + Ledger::categories());
-    auto* queryButton = FinanceUi::button(this, "query", QStringLiteral("查询"));
-    auto* closeButton = FinanceUi::button(this, "close", QStringLiteral("关闭"));
-    auto* form = new QGridLayout;
-    form->addWidget(m_dates, 0, 0, 1, 2);
-    const QList<QPair<QString, QWidget*>> rows{
-        {QStringLiteral("收支项目"), m_xm}, {QStringLiteral("员工"), m_jsr}, {QStringLiteral("类别"), m_lb}};
-    for (int i = 0; i < rows.size(); ++i) {
-        form->addWidget(new QLabel(rows[i].first, this), i + 1, 0);
-        form->addWidget(rows[i].second, i + 1, 1);
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(queryButton);
-    buttons->addWidget(closeButton);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    connect(queryButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* keys = new KeyNav(this);
+    KeyNav* keys = FinanceUi::layOutQuery(
+        this, m_dates, {{QStringLiteral("收支项目"), m_xm}, {QStringLiteral("员工"), m_jsr}, {QStringLiteral("类别"), m_lb}});
     keys->setChain({m_dates->checkBox(), m_dates->fromEdit(), m_dates->toEdit(), m_xm, m_lb, m_jsr});
     keys->onEnter(m_jsr, [this] { accept(); });
     keys->disableEscape();
