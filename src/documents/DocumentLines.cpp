@@ -1,5 +1,6 @@
 #include "documents/DocumentLines.h"
 
+#include "core/Guarded.h"
 #include "core/BoxText.h"
 #include "core/Messages.h"
 #include "documents/DocStatus.h"
@@ -76,15 +77,7 @@ bool documentFinished(const Db& db, const DocumentKind& kind, const QString& dh)
 template <typename F>
 Outcome guarded(F&& body)
 {
-    try {
-        return body();
-    } catch (const DbError& e) {
-        if (e.busy())
-            return Outcome::refused(CommonMsg::DatabaseBusy);
-        return Outcome::refused(DocMsg::operationFailed(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
-    } catch (const Decimal4::RangeError& e) {
-        return Outcome::refused(DocMsg::operationFailed(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
-    }
+    return guardedWrite(std::forward<F>(body), DocMsg::operationFailed);
 }
 
 } // namespace

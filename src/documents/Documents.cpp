@@ -1,5 +1,6 @@
 #include "documents/Documents.h"
 
+#include "core/Guarded.h"
 #include "core/Messages.h"
 #include "documents/DocStatus.h"
 #include "documents/DocumentMessages.h"
@@ -41,20 +42,6 @@ DocumentHeader readHeaderRow(const DocumentKind& kind, const Query& q)
         h.qk = q.number("qk");
     }
     return h;
-}
-
-template <typename F>
-Outcome guarded(F&& body, QString (*wrap)(const QString&))
-{
-    try {
-        return body();
-    } catch (const DbError& e) {
-        if (e.busy())
-            return Outcome::refused(CommonMsg::DatabaseBusy);
-        return Outcome::refused(wrap(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
-    } catch (const Decimal4::RangeError& e) {
-        return Outcome::refused(wrap(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
-    }
 }
 
 // A header of this kind: retail and wholesale share their table, the prefix tells them apart.
@@ -168,7 +155,7 @@ QList<DocumentHeader> heldDocuments(const Db& db, const DocumentKind& kind, cons
 
 Outcome startDocument(Db& db, const DocumentKind& kind, const Clock& clock)
 {
-    return guarded(
+    return guardedWrite(
         [&] {
             // Numbers left staged by a copy that has stopped are free again.
             Staging::cleanStale(db, kind);
@@ -185,7 +172,7 @@ Outcome startDocument(Db& db, const DocumentKind& kind, const Clock& clock)
 
 Outcome openHeld(Db& db, const DocumentKind& kind, const QString& dh)
 {
-    return guarded(
+    return guardedWrite(
         [&] {
             WriteTransaction tx(db);
             const auto h = readHeader(db, kind, dh);
@@ -222,7 +209,7 @@ Outcome saveDocument(Db& db, const DocumentKind& kind, const DocumentDraft& draf
 {
     if (action == SaveAction::Print)
         return Outcome::refused(DocMsg::WrongNumber);
-    return guarded(
+    return guardedWrite(
         [&]() -> Outcome {
             WriteTransaction tx(db);
             // Saves of one header table take their turn: the number checked free below stays
@@ -279,7 +266,7 @@ Outcome saveDocument(Db& db, const DocumentKind& kind, const DocumentDraft& draf
 
 Outcome unauditDocument(Db& db, const DocumentKind& kind, const QString& dh)
 {
-    return guarded(
+    return guardedWrite(
         [&] {
             WriteTransaction tx(db);
             lockDocument(db, kind, dh);
@@ -300,7 +287,7 @@ Outcome unauditDocument(Db& db, const DocumentKind& kind, const QString& dh)
 
 Outcome deleteDocument(Db& db, const DocumentKind& kind, const QString& dh)
 {
-    return guarded(
+    return guardedWrite(
         [&] {
             WriteTransaction tx(db);
             if (!readHeader(db, kind, dh))
@@ -325,7 +312,7 @@ Outcome saveWholeDocument(Db& db, const DocumentKind& kind, DocumentDraft draft,
                           const QList<LineRequest>& lines, bool replaceLines, SaveAction action,
                           const Session& who, const Clock& clock)
 {
-    return guarded(
+    return guardedWrite(
         [&] {
             // Staging, header, posting and the lines all land together or not at all.
             WriteTransaction tx(db);

@@ -1,5 +1,6 @@
 #include "finance/Ledger.h"
 
+#include "core/Guarded.h"
 #include "core/Messages.h"
 #include "finance/FinanceMessages.h"
 #include "finance/Payments.h"
@@ -8,16 +9,10 @@ namespace Ledger {
 
 namespace {
 
-template <class F>
+template <typename F>
 Outcome guarded(F&& body)
 {
-    try {
-        return body();
-    } catch (const DbError& e) {
-        if (e.busy())
-            return Outcome::refused(CommonMsg::DatabaseBusy);
-        return Outcome::refused(FinMsg::failed(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
-    }
+    return guardedWrite(std::forward<F>(body), FinMsg::failed);
 }
 
 Entry readEntry(const Query& q)

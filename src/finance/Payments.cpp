@@ -1,5 +1,6 @@
 #include "finance/Payments.h"
 
+#include "core/Guarded.h"
 #include "core/Messages.h"
 #include "documents/DocStatus.h"
 #include "finance/FinanceMessages.h"
@@ -8,18 +9,10 @@ namespace Payments {
 
 namespace {
 
-template <class F>
+template <typename F>
 Outcome guarded(F&& body)
 {
-    try {
-        return body();
-    } catch (const DbError& e) {
-        if (e.busy())
-            return Outcome::refused(CommonMsg::DatabaseBusy);
-        return Outcome::refused(FinMsg::failed(QString::fromUtf8(e.what()).section(u'\n', 0, 0)));
-    } catch (const Decimal4::RangeError& e) {
-        return Outcome::refused(FinMsg::failed(QString::fromUtf8(e.what())));
-    }
+    return guardedWrite(std::forward<F>(body), FinMsg::failed);
 }
 
 QString docColumns(const MoneySide& side)
