@@ -80,9 +80,10 @@ QWidget* ChildWindows::open(const QString& key, const Factory& create)
     const QSize size = w->size();
     QMdiSubWindow* sub = m_area->addSubWindow(w, hints ? (Qt::SubWindow | hints) : Qt::WindowFlags());
     // A window that sets its own size (a fixed-size entry window, a picker) gets a frame of
-    // that size; the frame's default follows the size hint and may be larger or smaller.
+    // that size, never less than its layout needs (a size set before its buttons were added
+    // would cut their texts); the frame's default follows the size hint.
     if (sized)
-        sub->resize(size.grownBy(sub->contentsMargins()));
+        sub->resize(size.expandedTo(w->minimumSizeHint()).grownBy(sub->contentsMargins()));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setProperty(KeyProperty, key);
     sub->setWindowIcon(w->windowIcon());

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTimer>
 #include <QMdiArea>
@@ -69,6 +71,23 @@ private slots:
         QVERIFY2(room.contains(f.children.subWindow("TFcggl1")->geometry()),
                  qPrintable(QString("%1,%2 %3x%4").arg(f.children.subWindow("TFcggl1")->x()).arg(f.children.subWindow("TFcggl1")->y())
                                 .arg(f.children.subWindow("TFcggl1")->width()).arg(f.children.subWindow("TFcggl1")->height())));
+    }
+
+    // A size set before the window's buttons were added never cuts them.
+    void newWindowIsNoNarrowerThanItsLayout()
+    {
+        Frame f;
+        auto* list = f.children.open("TFfkfx1", []() -> QWidget* {
+            auto* w = new QWidget;
+            w->resize(200, 120);
+            auto* bar = new QHBoxLayout(w);
+            for (int i = 0; i < 8; ++i)
+                bar->addWidget(new QPushButton(QString("按钮%1").arg(i), w));
+            return w;
+        });
+        QVERIFY(list);
+        QVERIFY2(list->width() >= list->minimumSizeHint().width(),
+                 qPrintable(QString("%1 < %2").arg(list->width()).arg(list->minimumSizeHint().width())));
     }
 
     void minimisedWindowIsRestored()
